@@ -1,0 +1,166 @@
+// Two-dimensional discrete Fourier transforms of W x H planes through FFTW
+// (double precision).
+//
+// Each object is made for one plane size and one kind of transform; it owns
+// an FFTW plan and the plan's input and output buffers. Per transform: load
+// the input (SetRealInput or SetComplexInput), Execute, then copy the result
+// out (GetComplexOutput or GetRealOutput) as often as needed. Load again
+// before every Execute: a run may overwrite the input buffer.
+//
+// Forward transforms are unnormalised; the complex backward and the
+// complex-to-real kinds divide their result by W * H, so forward followed by
+// backward gives the plane back.
+//
+// Buffers (complex elements are ComplexValue, real ones double):
+//   CFFTR2CProcessor          in: W*H doubles     out: W*H complex, the first
+//                             H*(W/2+1) hold the half spectrum
+//   CFFTC2CForward/Backward   in: W*H complex     out: W*H complex
+//   CFFTC2RProcessor          in: W*H complex, the first H*(W/2+1) are read
+//                             as the half spectrum    out: W*H doubles
+//
+// Objects are used by one thread at a time. Creating and deleting them runs
+// FFTW's planner, which must not run on two threads at once.
+#pragma once
+
+#include <cstddef>
+
+#include <fftw3.h>
+
+#include "engine/math/ImageTypes.h"
+
+// Type codes of CreateFFTProcessor.
+const int FFT_R2C = 1;
+const int FFT_C2C_FORWARD = 2;
+const int FFT_C2C_BACKWARD = 3;
+const int FFT_C2R = 4;
+
+// Life cycle of a transform object (m_nState).
+const int FFT_STATE_CREATED = 1;
+const int FFT_STATE_PLANNED = 2;
+const int FFT_STATE_RELEASED = 3;
+
+// Planner flags of every plan. FFTW_MEASURE times a few candidate plans
+// (well under a second at frame sizes); exhaustive planning would take
+// minutes per plan at set-up. The input buffer may be overwritten by a run.
+const unsigned FFT_PLANNER_FLAGS = FFTW_MEASURE | FFTW_DESTROY_INPUT;
+
+class CFFTProcessor {
+public:
+    // Releases nothing itself; the derived kinds release a planned object.
+    virtual ~CFFTProcessor() {}
+
+    // Allocates both buffers and plans the transform of a W x H plane.
+    // Always returns true.
+    virtual bool Init(unsigned width, unsigned height, unsigned threads, int type) = 0;
+    virtual void* GetInputBuffer() = 0;
+    virtual void* GetOutputBuffer() = 0;
+    // Loads the input buffer from complex elements; the flag (nonzero: half
+    // spectrum) is read only by the complex-to-real kind.
+    virtual void SetComplexInput(const ComplexValue* source, int halfSpectrum) = 0;
+    // Loads the input buffer from a real plane (imaginary parts 0).
+    virtual void SetRealInput(const double* source, int unused) = 0;
+    // Copies the output out as complex elements; the flag (nonzero: half
+    // spectrum) is read only by the real-to-complex kind.
+    virtual void GetComplexOutput(ComplexValue* destination, int halfSpectrum) = 0;
+    // Copies the real parts of the output out.
+    virtual void GetRealOutput(double* destination, int unused) = 0;
+    virtual void Execute() = 0;
+    // Destroys the plan and frees both buffers.
+    virtual void Release() = 0;
+
+protected:
+    CFFTProcessor() : m_nState(FFT_STATE_CREATED) {}
+
+    // Common steps of Init for every kind: store the sizes, set up threads
+    // when asked for more than one, allocate the buffers.
+    void InitCommon(unsigned width, unsigned height, unsigned threads, int type,
+                    size_t inputBytes, size_t outputBytes);
+    // What Release does, shared by the kinds' destructors.
+    void ReleasePlanAndBuffers();
+
+    unsigned m_nHeight;   // rows (H): the first, slower dimension of the plan
+    unsigned m_nWidth;    // columns (W)
+    int m_nState;         // FFT_STATE_*
+    int m_nType;          // type code given to Init
+    fftw_plan m_plan;
+    unsigned m_nThreads;  // thread count given to Init
+    void* m_pInput;       // fftw_malloc
+    void* m_pOutput;      // fftw_malloc
+
+private:
+    CFFTProcessor(const CFFTProcessor&);
+    CFFTProcessor& operator=(const CFFTProcessor&);
+};
+
+// Real plane -> half spectrum, unnormalised.
+class CFFTR2CProcessor : public CFFTProcessor {
+public:
+    CFFTR2CProcessor() {}
+    ~CFFTR2CProcessor() override;
+    bool Init(unsigned width, unsigned height, unsigned threads, int type) override;
+    void* GetInputBuffer() override;
+    void* GetOutputBuffer() override;
+    void SetComplexInput(const ComplexValue* source, int halfSpectrum) override;
+    void SetRealInput(const double* source, int unused) override;
+    void GetComplexOutput(ComplexValue* destination, int halfSpectrum) override;
+    void GetRealOutput(double* destination, int unused) override;
+    void Execute() override;
+    void Release() override;
+};
+
+// Half spectrum -> real plane, divided by W * H.
+class CFFTC2RProcessor : public CFFTProcessor {
+public:
+    CFFTC2RProcessor() {}
+    ~CFFTC2RProcessor() override;
+    bool Init(unsigned width, unsigned height, unsigned threads, int type) override;
+    void* GetInputBuffer() override;
+    void* GetOutputBuffer() override;
+    void SetComplexInput(const ComplexValue* source, int halfSpectrum) override;
+    void SetRealInput(const double* source, int unused) override;
+    void GetComplexOutput(ComplexValue* destination, int halfSpectrum) override;
+    void GetRealOutput(double* destination, int unused) override;
+    void Execute() override;
+    void Release() override;
+};
+
+// What the two complex-to-complex kinds share.
+class CFFTC2CProcessor : public CFFTProcessor {
+public:
+    ~CFFTC2CProcessor() override;
+    void* GetInputBuffer() override;
+    void* GetOutputBuffer() override;
+    void SetComplexInput(const ComplexValue* source, int halfSpectrum) override;
+    void SetRealInput(const double* source, int unused) override;
+    void GetComplexOutput(ComplexValue* destination, int halfSpectrum) override;
+    void GetRealOutput(double* destination, int unused) override;
+    void Release() override;
+
+protected:
+    CFFTC2CProcessor() {}
+    // Init of both kinds: sign is FFTW_FORWARD or FFTW_BACKWARD.
+    void InitC2C(unsigned width, unsigned height, unsigned threads, int type, int sign);
+};
+
+// Complex plane -> complex spectrum, unnormalised.
+class CFFTC2CForwardProcessor : public CFFTC2CProcessor {
+public:
+    CFFTC2CForwardProcessor() {}
+    ~CFFTC2CForwardProcessor() override;
+    bool Init(unsigned width, unsigned height, unsigned threads, int type) override;
+    void Execute() override;
+};
+
+// Complex spectrum -> complex plane, divided by W * H.
+class CFFTC2CBackwardProcessor : public CFFTC2CProcessor {
+public:
+    CFFTC2CBackwardProcessor() {}
+    ~CFFTC2CBackwardProcessor() override;
+    bool Init(unsigned width, unsigned height, unsigned threads, int type) override;
+    void Execute() override;
+};
+
+// New transform object of the kind the type code names, already planned for
+// a width x height plane; NULL (nothing allocated) for any other code. The
+// caller deletes it.
+CFFTProcessor* CreateFFTProcessor(int width, int height, int type, int threads);

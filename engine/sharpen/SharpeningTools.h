@@ -1,0 +1,60 @@
+// Fourier-domain filters over planes of one fixed size W x H: an unsharp
+// mask with a large normalised Gaussian, and the blur by a given kernel.
+// Both are circular convolutions (real-to-complex transform, element-wise
+// product with a spectrum prepared once, complex-to-real transform), so near
+// an edge they mix in samples from the opposite edge.
+//
+// Use: construct on the heap, Init once, SetBlurKernel once, then any number
+// of Sharpen and ApplyBlurKernel calls. One thread at a time.
+#pragma once
+
+#include "engine/fft/FFTProcessor.h"
+#include "engine/math/ImageTypes.h"
+
+// Set-up record of CImageSharpeningTools::Init.
+struct SharpeningParams {
+    int nWidth;       // plane width W
+    int nHeight;      // plane height H
+    int nKernelSize;  // s: the Gaussian has (s + 4) x (s + 4) samples, sigma s / 6
+};
+
+class CImageSharpeningTools {
+public:
+    CImageSharpeningTools();
+    virtual ~CImageSharpeningTools();
+
+    // Builds the sharpening Gaussian and its spectrum and the two transform
+    // objects. W and H must be at least s + 4. Returns 0.
+    int Init(const SharpeningParams* params);
+
+    // Prepares the spectrum of the blur kernel (kernelWidth x kernelHeight,
+    // row-major, no larger than the plane); the caller keeps its kernel.
+    // Returns 0.
+    int SetBlurKernel(const double* kernel, int kernelWidth, int kernelHeight);
+
+    // destination = source + amount * (source - Gaussian * source).
+    // source and destination may be the same plane. Returns 0.
+    int Sharpen(const double* source, double* destination, double amount);
+
+    // destination = blur kernel * source (circular convolution). source and
+    // destination may be the same plane. Returns 0.
+    int ApplyBlurKernel(const double* source, double* destination);
+
+private:
+    // work spectrum = forward transform of the plane (half spectrum).
+    void TransformToWork(const double* plane);
+    // plane = backward transform of the work spectrum.
+    void TransformFromWork(double* plane);
+
+    double* m_pPaddedGaussian;             // W x H, centred at the origin (fftw_malloc)
+    int m_nWidth;
+    int m_nHeight;
+    CFFTProcessor* m_pForwardFFT;          // real to complex
+    CFFTProcessor* m_pBackwardFFT;         // complex to real, divides by W * H
+    ComplexValue* m_pGaussianSpectrum;     // W * H elements (malloc), half spectrum used
+    ComplexValue* m_pWorkSpectrum;         // W * H elements (malloc)
+    ComplexValue* m_pBlurKernelSpectrum;   // W * H elements (malloc)
+
+    CImageSharpeningTools(const CImageSharpeningTools&);
+    CImageSharpeningTools& operator=(const CImageSharpeningTools&);
+};
