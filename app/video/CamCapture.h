@@ -1,0 +1,48 @@
+// The video reader: frames of a video file (or of camera 0) one after the
+// other, with the frame width, height and count.
+//
+// Included by Win32 units, so it names no OpenCV type: the capture handle is
+// an opaque pointer and frames come out as the IplImage of FrameImage.h.
+#pragma once
+
+#include "app/video/FrameImage.h"
+
+struct CamCaptureHandle;
+
+class CCamCapture {
+public:
+    CCamCapture();
+    ~CCamCapture();
+
+    // Opens camera 0; true when a capture was made.
+    bool Init();
+    // Opens a video file; true when a capture was made. The path may be a
+    // host path or a drive-letter path of the Win32 side ("Z:\\dir\\a.avi").
+    // An open capture is released first.
+    bool Init(const char* file);
+
+    // The next frame as an IplImage* (3 channels of 8 bits, blue-green-red,
+    // rows padded to 4 bytes), owned by the reader and valid until the next
+    // read or Release; NULL at the end of the video, when a frame cannot be
+    // read (a truncated or damaged file ends there) or when nothing is open.
+    void* GetFrameAsIplImage();
+
+    // Reads the next frame like GetFrameAsIplImage and returns its pixel
+    // data, setting width, height, bits per pixel (channels x 8) and the byte
+    // size (row step x height); NULL at the end, the outputs left untouched.
+    unsigned char* GetFrameBits(int& width, int& height, int& bitsPerPixel, int& byteSize);
+
+    // Properties of the open video, truncated toward zero; 0 when nothing is
+    // open.
+    int GetFrameWidth();
+    int GetFrameHeight();
+    int GetFrameCount();
+
+    // Closes the capture; does nothing when nothing is open.
+    void Release();
+
+    CamCaptureHandle* m_pCapture;   // NULL while nothing is open
+
+    CCamCapture(const CCamCapture&) = delete;
+    CCamCapture& operator=(const CCamCapture&) = delete;
+};

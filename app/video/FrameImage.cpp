@@ -1,0 +1,82 @@
+#include "app/video/FrameImage.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/core/core_c.h>
+#include <opencv2/imgcodecs.hpp>
+
+#include "app/video/HostPath.h"
+
+namespace {
+
+bool IsFrame(const IplImage* image) {
+    return image && image->nSize == static_cast<int>(sizeof(IplImage)) && image->imageData &&
+           image->depth == IPL_DEPTH_8U && image->nChannels == 3;
+}
+
+}  // namespace
+
+bool GetFrameImageInfo(const IplImage* image, FrameImageInfo* info) {
+    if (!image || !info) return false;
+    info->width = image->width;
+    info->height = image->height;
+    info->nChannels = image->nChannels;
+    info->depth = image->depth;
+    info->origin = image->origin;
+    info->widthStep = image->widthStep;
+    info->imageSize = image->imageSize;
+    info->imageData = reinterpret_cast<unsigned char*>(image->imageData);
+    return true;
+}
+
+IplImage* CreateFrameImage(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    // Rows of 3 bytes per pixel padded to 4 must still fit an int.
+    if (static_cast<long long>((width * 3LL + 3) / 4 * 4) * height > 0x7fffffffLL) return nullptr;
+    try {
+        return cvCreateImage(cvSize(width, height), IPL_DEPTH_8U, 3);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void CopyFrameImage(const IplImage* src, IplImage* dst) {
+    if (!IsFrame(src) || !IsFrame(dst) || src == dst) return;
+    try {
+        cv::Mat from = cv::cvarrToMat(src);
+        cv::Mat to = cv::cvarrToMat(dst);
+        if (from.size() != to.size()) return;
+        from.copyTo(to);
+    } catch (...) {
+    }
+}
+
+void CopyFrameImageLeft(const IplImage* src, IplImage* dst) {
+    if (!IsFrame(src) || !IsFrame(dst) || src == dst) return;
+    try {
+        cv::Mat whole = cv::cvarrToMat(src);
+        cv::Mat to = cv::cvarrToMat(dst);
+        if (whole.cols < to.cols || whole.rows < to.rows) return;
+        // The top-left region of src, taken without setting a region on src
+        // itself, so that other readers of it (painting) are not disturbed.
+        cv::Mat from = whole(cv::Rect(0, 0, to.cols, to.rows));
+        from.copyTo(to);
+    } catch (...) {
+    }
+}
+
+void ReleaseFrameImage(IplImage** image) {
+    if (!image || !*image) return;
+    cvReleaseImage(image);
+    *image = nullptr;
+}
+
+bool SaveFrameImage(const char* path, const IplImage* image) {
+    if (!IsFrame(image)) return false;
+    std::string file = HostPathFromWin32(path);
+    if (file.empty()) return false;
+    try {
+        return cv::imwrite(file, cv::cvarrToMat(image));
+    } catch (...) {
+        return false;
+    }
+}

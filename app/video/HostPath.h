@@ -1,0 +1,18 @@
+// Paths handed over by the Win32 side, made usable by the host's file
+// functions and the video library. g++ units of the video layer only.
+#pragma once
+
+#include <string>
+
+// Maps a path to the host file system:
+//  - a drive-letter path ("Z:\\dir\\a.avi", "c:/x.avi") goes through the Wine
+//    prefix's drive links ($WINEPREFIX/dosdevices/z:/dir/a.avi; the prefix is
+//    $HOME/.wine when WINEPREFIX is not set), backslashes becoming slashes;
+//  - "\\\\?\\" before such a path is dropped, and "\\\\?\\unix\\..." names a
+//    host path directly;
+//  - any other path is kept as it is.
+// A relative result is made absolute from the current directory, so that
+// the video library never reads a name as a protocol or device URL
+// ("http:...", "concat:...").
+// An empty string for a null or empty path.
+std::string HostPathFromWin32(const char* path);
