@@ -1,0 +1,101 @@
+// Synchronisation objects: a recursive critical section, a counting
+// semaphore, a mutex and an event, and the scoped CSingleLock over them.
+#pragma once
+
+#include <windows.h>
+
+class CSyncObject {
+public:
+    virtual ~CSyncObject() {}
+    virtual BOOL Lock(DWORD dwTimeout = INFINITE) = 0;
+    virtual BOOL Unlock() = 0;
+    virtual BOOL Unlock(LONG /*lCount*/, LONG* /*lpPrevCount*/ = nullptr) { return Unlock(); }
+};
+
+// A recursive lock over a Win32 critical section: the owning thread may
+// take it again, and each Lock needs its Unlock.
+class CCriticalSection : public CSyncObject {
+public:
+    CCriticalSection() { ::InitializeCriticalSection(&m_sect); }
+    ~CCriticalSection() override { ::DeleteCriticalSection(&m_sect); }
+    CCriticalSection(const CCriticalSection&) = delete;
+    CCriticalSection& operator=(const CCriticalSection&) = delete;
+
+    operator CRITICAL_SECTION*() { return &m_sect; }
+    BOOL Lock() { ::EnterCriticalSection(&m_sect); return TRUE; }
+    // A critical section cannot wait with a limit: any finite timeout
+    // tries once without waiting, INFINITE waits.
+    BOOL Lock(DWORD dwTimeout) override;
+    BOOL Unlock() override { ::LeaveCriticalSection(&m_sect); return TRUE; }
+
+    CRITICAL_SECTION m_sect;
+};
+
+// A semaphore; unlike a critical section any thread may release it.
+class CSemaphore : public CSyncObject {
+public:
+    explicit CSemaphore(LONG lInitialCount = 1, LONG lMaxCount = 1, LPCSTR pstrName = nullptr,
+                        LPSECURITY_ATTRIBUTES lpsaAttributes = nullptr);
+    ~CSemaphore() override;
+    CSemaphore(const CSemaphore&) = delete;
+    CSemaphore& operator=(const CSemaphore&) = delete;
+
+    operator HANDLE() const { return m_hObject; }
+    BOOL Lock(DWORD dwTimeout = INFINITE) override;
+    BOOL Unlock() override { return Unlock(1, nullptr); }
+    BOOL Unlock(LONG lCount, LONG* lprevCount = nullptr) override;
+
+    HANDLE m_hObject;
+};
+
+class CMutex : public CSyncObject {
+public:
+    explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCSTR lpszName = nullptr,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
+    ~CMutex() override;
+    CMutex(const CMutex&) = delete;
+    CMutex& operator=(const CMutex&) = delete;
+
+    operator HANDLE() const { return m_hObject; }
+    BOOL Lock(DWORD dwTimeout = INFINITE) override;
+    BOOL Unlock() override;
+
+    HANDLE m_hObject;
+};
+
+class CEvent : public CSyncObject {
+public:
+    explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE, LPCSTR lpszName = nullptr,
+                    LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
+    ~CEvent() override;
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    operator HANDLE() const { return m_hObject; }
+    BOOL SetEvent() { return ::SetEvent(m_hObject); }
+    BOOL ResetEvent() { return ::ResetEvent(m_hObject); }
+    BOOL PulseEvent() { return ::PulseEvent(m_hObject); }
+    BOOL Lock(DWORD dwTimeout = INFINITE) override;
+    BOOL Unlock() override { return TRUE; }
+
+    HANDLE m_hObject;
+};
+
+// Holds one sync object for a scope: the destructor releases it when this
+// lock took it.
+class CSingleLock {
+public:
+    explicit CSingleLock(CSyncObject* pObject, BOOL bInitialLock = FALSE);
+    ~CSingleLock() { Unlock(); }
+    CSingleLock(const CSingleLock&) = delete;
+    CSingleLock& operator=(const CSingleLock&) = delete;
+
+    BOOL Lock(DWORD dwTimeOut = INFINITE);
+    BOOL Unlock();
+    BOOL Unlock(LONG lCount, LONG* lPrevCount = nullptr);
+    BOOL IsLocked() const { return m_bAcquired; }
+
+protected:
+    CSyncObject* m_pObject;
+    BOOL m_bAcquired;
+};
