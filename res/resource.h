@@ -5,6 +5,7 @@
 #pragma once
 
 #define IDD_ABOUTBOX            100
+#define IDP_OLE_INIT_FAILED     100     // prompt of the OLE failure box; the string table has no entry
 #define IDR_MAINFRAME           128
 #define IDR_QELTYPE             129
 #define IDD_DOCKING_DIALOG_BAR  133
