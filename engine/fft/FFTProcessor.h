@@ -75,6 +75,8 @@ protected:
     // when asked for more than one, allocate the buffers.
     void InitCommon(unsigned width, unsigned height, unsigned threads, int type,
                     size_t inputBytes, size_t outputBytes);
+    // Last step of Init: marks the object planned.
+    void FinishPlanning();
     // What Release does, shared by the kinds' destructors.
     void ReleasePlanAndBuffers();
 
