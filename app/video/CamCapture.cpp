@@ -7,6 +7,8 @@
 
 #include "app/video/HostPath.h"
 
+#include <sys/stat.h>
+
 // What the reader holds while a video is open: the capture and the frame
 // image it hands out (rows padded to 4 bytes, which the decoder's own frames
 // are not), reused from one frame to the next.
@@ -81,7 +83,10 @@ bool CCamCapture::Init() {
 bool CCamCapture::Init(const char* file) {
     Release();
     std::string path = HostPathFromWin32(file);
-    if (path.empty()) return false;
+    struct stat st;
+    // Only an existing regular file: the decoder would take a missing name
+    // with "%d" in it for a numbered image series.
+    if (path.empty() || stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     try {
         CamCaptureHandle* handle = new CamCaptureHandle;
         // The file reader alone: other back ends would read the name as an

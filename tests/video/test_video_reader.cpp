@@ -1,0 +1,248 @@
+// The video reader: frames one after the other in the program's frame layout,
+// the end of the video, properties, and damaged files.
+#include <opencv2/core/core_c.h>
+
+#include "app/video/CamCapture.h"
+#include "tests/video/VideoFixtures.h"
+
+using namespace videotest;
+
+namespace {
+
+int CountFrames(CCamCapture& reader, int limit = 10000) {
+    int n = 0;
+    while (n < limit && reader.GetFrameAsIplImage()) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(VideoReader, ReadsEveryFrameThenNull) {
+    TempDir dir;
+    const std::string path = dir.File("seven.avi");
+    MakeVideo(path, 64, 48, 7);
+
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    EXPECT_NE(reader.m_pCapture, nullptr);
+    EXPECT_EQ(64, reader.GetFrameWidth());
+    EXPECT_EQ(48, reader.GetFrameHeight());
+    EXPECT_EQ(7, reader.GetFrameCount());
+
+    for (int i = 0; i < 7; ++i) EXPECT_NE(reader.GetFrameAsIplImage(), nullptr) << "frame " << i;
+    EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << "no frame after the last";
+    EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << "and none on asking again";
+}
+
+TEST(VideoReader, FramesAreBgrWithRowsPaddedToFour) {
+    // 3 x 30 = 90 bytes of pixels a row: the rows must be padded to 92.
+    TempDir dir;
+    const std::string path = dir.File("narrow.avi");
+    MakeVideo(path, 30, 24, 2, "FFV1");
+
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+    ASSERT_NE(frame, nullptr);
+
+    FrameImageInfo info;
+    ASSERT_TRUE(GetFrameImageInfo(frame, &info));
+    EXPECT_EQ(30, info.width);
+    EXPECT_EQ(24, info.height);
+    EXPECT_EQ(3, info.nChannels);
+    EXPECT_EQ(8, info.depth);
+    EXPECT_EQ(0, info.origin);
+    EXPECT_EQ(92, info.widthStep);
+    EXPECT_EQ(92 * 24, info.imageSize);
+
+    // The background of frame 0 is blue 20, green 100, red 200; a pixel in
+    // the lower right corner, away from the white square, keeps that order.
+    const unsigned char* px = info.imageData + 20 * info.widthStep + 25 * 3;
+    EXPECT_NEAR(20, px[0], 12) << "blue first";
+    EXPECT_NEAR(100, px[1], 12) << "green second";
+    EXPECT_NEAR(200, px[2], 12) << "red third";
+}
+
+TEST(VideoReader, GetFrameBitsReportsTheFrame) {
+    TempDir dir;
+    const std::string path = dir.File("qvga.avi");
+    MakeVideo(path, 320, 240, 2);
+
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    for (int i = 0; i < 2; ++i) {
+        int width = -1, height = -1, bpp = -1, size = -1;
+        unsigned char* bits = reader.GetFrameBits(width, height, bpp, size);
+        ASSERT_NE(bits, nullptr);
+        EXPECT_EQ(320, width);
+        EXPECT_EQ(240, height);
+        EXPECT_EQ(24, bpp);
+        EXPECT_EQ(230400, size);
+    }
+
+    // At the end: NULL, and the four outputs keep what the caller had.
+    int width = 1, height = 2, bpp = 3, size = 4;
+    EXPECT_EQ(reader.GetFrameBits(width, height, bpp, size), nullptr);
+    EXPECT_EQ(1, width);
+    EXPECT_EQ(2, height);
+    EXPECT_EQ(3, bpp);
+    EXPECT_EQ(4, size);
+}
+
+TEST(VideoReader, ClosedReaderAnswersNothingAndReleasesAnyNumberOfTimes) {
+    CCamCapture never;
+    EXPECT_EQ(never.m_pCapture, nullptr);
+    never.Release();
+    never.Release();
+    EXPECT_EQ(never.GetFrameAsIplImage(), nullptr);
+    EXPECT_EQ(0, never.GetFrameWidth());
+    EXPECT_EQ(0, never.GetFrameHeight());
+    EXPECT_EQ(0, never.GetFrameCount());
+
+    TempDir dir;
+    const std::string path = dir.File("three.avi");
+    MakeVideo(path, 32, 32, 3);
+    {
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        ASSERT_NE(reader.GetFrameAsIplImage(), nullptr);
+        reader.Release();
+        EXPECT_EQ(reader.m_pCapture, nullptr);
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+        reader.Release();
+        EXPECT_EQ(reader.m_pCapture, nullptr);
+    }  // the destructor after Release does nothing more
+
+    // Released, it opens again from the first frame.
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    EXPECT_EQ(3, CountFrames(reader));
+    reader.Release();
+    ASSERT_TRUE(reader.Init(path.c_str()));
+    EXPECT_EQ(3, CountFrames(reader));
+}
+
+TEST(VideoReader, InitOverAnOpenVideoStartsTheNewOne) {
+    TempDir dir;
+    MakeVideo(dir.File("a.avi"), 32, 32, 4);
+    MakeVideo(dir.File("b.avi"), 48, 16, 6);
+
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(dir.File("a.avi").c_str()));
+    ASSERT_NE(reader.GetFrameAsIplImage(), nullptr);
+    ASSERT_TRUE(reader.Init(dir.File("b.avi").c_str()));
+    EXPECT_EQ(48, reader.GetFrameWidth());
+    EXPECT_EQ(6, CountFrames(reader));
+}
+
+TEST(VideoReader, InitFailsOnWhatIsNotAVideo) {
+    TempDir dir;
+    WriteBytes(dir.File("text.avi"), std::vector<char>(4000, 'x'));
+    WriteBytes(dir.File("empty.avi"), {});
+    fs::create_directory(dir.File("folder.avi"));
+
+    const std::string cases[] = {dir.File("missing.avi"), dir.File("text.avi"), dir.File("empty.avi"),
+                                 dir.File("folder.avi"), ""};
+    for (const std::string& path : cases) {
+        CCamCapture reader;
+        EXPECT_FALSE(reader.Init(path.c_str())) << path;
+        EXPECT_EQ(reader.m_pCapture, nullptr) << path;
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << path;
+    }
+    CCamCapture reader;
+    EXPECT_FALSE(reader.Init(nullptr));
+}
+
+TEST(VideoReader, NamesAreFilesNeverPatternsOrPipelines) {
+    // Names that other readers of the video library would take as an
+    // image-sequence pattern or a protocol are plain (missing) files here.
+    TempDir dir;
+    cv::imwrite(dir.File("img0.png"), PatternFrame(16, 16, 0));
+    cv::imwrite(dir.File("img1.png"), PatternFrame(16, 16, 1));
+    MakeVideo(dir.File("clip.avi"), 32, 32, 2);
+    const std::string cases[] = {dir.File("img%d.png"), "videotestsrc ! appsink",
+                                 "concat:" + dir.File("clip.avi") + "|" + dir.File("clip.avi"),
+                                 "file:" + dir.File("clip.avi")};
+    for (const std::string& name : cases) {
+        CCamCapture reader;
+        EXPECT_FALSE(reader.Init(name.c_str())) << name;
+    }
+}
+
+TEST(VideoReader, TruncatedFileEndsAtItsLastGoodFrame) {
+    TempDir dir;
+    const std::string whole = dir.File("whole.avi");
+    const int n = 60;
+    MakeVideo(whole, 160, 120, n, "MP42");
+    const std::vector<char> bytes = ReadBytes(whole);
+
+    // Cut inside the frame data: the frames before the cut, then the end.
+    for (double keep : {0.95, 0.7, 0.5}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = dir.File("cut.avi");
+        WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * keep)));
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(cut.c_str()));
+        int frames = 0;
+        while (frames < 1000) {
+            IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+            if (!frame) break;
+            ++frames;
+            ASSERT_EQ(160, frame->width);
+            ASSERT_EQ(120, frame->height);
+        }
+        EXPECT_GT(frames, n * (keep - 0.2));
+        EXPECT_LT(frames, n);
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << "the end stays the end";
+    }
+
+    // Cut inside the headers or the first frame: no video, or no frame.
+    for (size_t keep : {size_t(12), size_t(300), bytes.size() / 50}) {
+        SCOPED_TRACE(keep);
+        const std::string cut = dir.File("stub.avi");
+        WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
+        CCamCapture reader;
+        if (reader.Init(cut.c_str())) EXPECT_LE(CountFrames(reader), 1);
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+    }
+}
+
+TEST(VideoReader, DamagedFileNeverCrashes) {
+    TempDir dir;
+    const std::string whole = dir.File("whole.avi");
+    const int n = 60;
+    MakeVideo(whole, 160, 120, n, "MP42");
+    std::vector<char> bytes = ReadBytes(whole);
+
+    // Noise over stretches of the frame data and over the index at the end:
+    // every frame that comes has the video's size, and the frames end.
+    std::srand(7);
+    const double spans[][2] = {{0.40, 0.50}, {0.70, 0.71}, {0.20, 0.90}, {0.97, 1.0}};
+    for (const auto& span : spans) {
+        SCOPED_TRACE(span[0]);
+        std::vector<char> damaged = bytes;
+        for (size_t i = static_cast<size_t>(bytes.size() * span[0]); i < bytes.size() * span[1]; ++i)
+            damaged[i] = static_cast<char>(std::rand());
+        const std::string path = dir.File("damaged.avi");
+        WriteBytes(path, damaged);
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        int frames = 0;
+        while (IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage())) {
+            ASSERT_EQ(160, frame->width);
+            ASSERT_EQ(120, frame->height);
+            ASSERT_LE(++frames, n);
+        }
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+    }
+}
+
+TEST(VideoReader, WithoutACameraInitFailsCleanly) {
+    // This machine has no camera 0; the answer must be false with no handle
+    // kept, and when a camera is there, a true answer gives a handle.
+    CCamCapture reader;
+    bool opened = reader.Init();
+    EXPECT_EQ(opened, reader.m_pCapture != nullptr);
+    reader.Release();
+    EXPECT_EQ(reader.m_pCapture, nullptr);
+}
