@@ -171,24 +171,25 @@ CString CString::Tokenize(const char* pszTokens, int& iStart) const {
     return CString(m_str.substr(b, e - b));
 }
 
-void CString::AppendFormatV(const char* pszFormat, va_list args) {
-    if (!pszFormat) return;
+namespace {
+// Formats into a new string; the arguments may point into any CString,
+// the target included, so nothing is changed before they have been read.
+std::string formatText(const char* pszFormat, va_list args) {
+    if (!pszFormat) return std::string();
     va_list copy;
     va_copy(copy, args);
     int n = std::vsnprintf(nullptr, 0, pszFormat, copy);
     va_end(copy);
-    if (n <= 0) return;
+    if (n <= 0) return std::string();
     std::vector<char> buf(static_cast<size_t>(n) + 1);
     std::vsnprintf(buf.data(), buf.size(), pszFormat, args);
-    m_str.append(buf.data(), static_cast<size_t>(n));
+    return std::string(buf.data(), static_cast<size_t>(n));
 }
+}  // namespace
 
-void CString::FormatV(const char* pszFormat, va_list args) {
-    std::string old;
-    old.swap(m_str);
-    // The arguments may point into this string's old text, kept alive until done.
-    AppendFormatV(pszFormat, args);
-}
+void CString::AppendFormatV(const char* pszFormat, va_list args) { m_str += formatText(pszFormat, args); }
+
+void CString::FormatV(const char* pszFormat, va_list args) { m_str = formatText(pszFormat, args); }
 
 void CString::Format(const char* pszFormat, ...) {
     va_list args;
