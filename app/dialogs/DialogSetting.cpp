@@ -1,0 +1,39 @@
+#include "app/dialogs/DialogSetting.h"
+
+IMPLEMENT_DYNAMIC(CDialogSetting, CDialog)
+
+CDialogSetting::CDialogSetting(CWnd* pParent)
+    : CDialog(CDialogSetting::IDD, pParent),
+      m_nMagnification(0),
+      m_strOutputFile(""),
+      m_nSharpness(50),
+      m_bSpeedFirst(FALSE),
+      m_bSaveOutput(TRUE) {}
+
+CDialogSetting::~CDialogSetting() {}
+
+void CDialogSetting::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Radio(pDX, IDC_RADIO_X2, m_nMagnification);
+    DDX_Text(pDX, IDC_EDIT_OUTPUT_FILE, m_strOutputFile);
+    DDX_Slider(pDX, IDC_SLIDER_SHARPNESS, m_nSharpness);
+    DDV_MinMaxInt(pDX, m_nSharpness, 0, 100);
+    DDX_Check(pDX, IDC_CHECK_SPEED_FIRST, m_bSpeedFirst);
+    DDX_Check(pDX, IDC_CHECK_OUTPUT_FILE, m_bSaveOutput);
+}
+
+BEGIN_MESSAGE_MAP(CDialogSetting, CDialog)
+    ON_BN_CLICKED(IDC_BUTTON_BROWSE, &CDialogSetting::OnBrowseOutputFile)
+END_MESSAGE_MAP()
+
+// "...": the controls are saved into the members first, so that a file
+// chosen here comes back with the rest of the dialog as the user left it.
+void CDialogSetting::OnBrowseOutputFile() {
+    UpdateData(TRUE);
+
+    CFileDialog dlg(FALSE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
+    if (dlg.DoModal() != IDOK) return;
+
+    m_strOutputFile = dlg.GetPathName();
+    UpdateData(FALSE);
+}

@@ -1,0 +1,106 @@
+// The video unit as the Win32 side uses it: a wineg++ program that writes and
+// reads videos and bitmaps through the program's own headers, with the
+// drive-letter paths that Win32 calls hand out.
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/video/AVIWriter.h"
+#include "app/video/CamCapture.h"
+#include "app/video/FrameImage.h"
+#include "tests/support/wincheck.h"
+
+namespace {
+
+std::string TempFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(sizeof base, base);
+    char folder[MAX_PATH];
+    wsprintfA(folder, "%szarn-video-%lu\\", base, GetCurrentProcessId());
+    CreateDirectoryA(folder, nullptr);
+    return folder;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+int main() {
+    const std::string folder = TempFolder();
+    ZCHECK(folder.size() > 3 && folder[1] == ':', "the temporary folder is a drive-letter path");
+    const std::string avi = folder + "clip_output.avi";
+    const int width = 100, height = 60;   // rows of 300 bytes: a multiple of 4
+
+    // Five frames, blue rising with the frame number.
+    {
+        CAVIWriter writer;
+        ZCHECK(writer.m_pWriter == nullptr, "a new writer holds no file");
+        ZCHECK(writer.Init(avi.c_str(), width, height), "the writer creates a file at a Win32 path");
+        IplImage* frame = CreateFrameImage(width, height);
+        FrameImageInfo info;
+        ZCHECK(GetFrameImageInfo(frame, &info), "a frame image is made");
+        ZCHECK_EQ(300, info.widthStep, "rows of 100 pixels take 300 bytes");
+        for (int i = 0; i < 5; ++i) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    unsigned char* px = info.imageData + y * info.widthStep + 3 * x;
+                    px[0] = static_cast<unsigned char>(40 * i + 20);
+                    px[1] = 90;
+                    px[2] = 160;
+                }
+            writer.WriteFrameAsIplImage(frame);
+        }
+        ReleaseFrameImage(&frame);
+        ZCHECK(frame == nullptr, "a released frame image is NULL");
+        writer.Release();
+        writer.Release();
+        ZCHECK(writer.m_pWriter == nullptr, "a released writer holds no file");
+    }
+    ZCHECK(Exists(avi), "the AVI file is where the Win32 path says");
+
+    // Read back: five frames, then NULL; the blue byte comes first.
+    CCamCapture reader;
+    ZCHECK(reader.Init(avi.c_str()), "the reader opens the file at its Win32 path");
+    ZCHECK_EQ(width, reader.GetFrameWidth(), "frame width");
+    ZCHECK_EQ(height, reader.GetFrameHeight(), "frame height");
+    ZCHECK_EQ(5, reader.GetFrameCount(), "frame count");
+    int frames = 0;
+    IplImage* last = nullptr;
+    while (void* frame = reader.GetFrameAsIplImage()) {
+        IplImage* image = static_cast<IplImage*>(frame);
+        FrameImageInfo info;
+        GetFrameImageInfo(image, &info);
+        const unsigned char* px = info.imageData + 30 * info.widthStep + 3 * 50;
+        ZCHECK(px[0] > 40 * frames + 20 - 12 && px[0] < 40 * frames + 20 + 12, "blue first, frame by frame");
+        ZCHECK(px[2] > 160 - 12 && px[2] < 160 + 12, "red third");
+        if (!last) last = CreateFrameImage(info.width, info.height);
+        CopyFrameImage(image, last);
+        ++frames;
+        if (frames > 10) break;
+    }
+    ZCHECK_EQ(5, frames, "five frames, then NULL");
+
+    // The writer's left part and a bitmap of it.
+    IplImage* left = CreateFrameImage(96, 60);
+    CopyFrameImageLeft(last, left);
+    const std::string bmp = folder + "clip_output00000.bmp";
+    ZCHECK(SaveFrameImage(bmp.c_str(), left), "a bitmap is saved at a Win32 path");
+    ZCHECK(Exists(bmp), "the bitmap is where the Win32 path says");
+    ReleaseFrameImage(&left);
+    ReleaseFrameImage(&last);
+
+    int w = 0, h = 0, bpp = 0, size = 0;
+    ZCHECK(reader.GetFrameBits(w, h, bpp, size) == nullptr, "no bits after the end");
+    reader.Release();
+    reader.Release();
+    ZCHECK(reader.m_pCapture == nullptr, "a released reader holds nothing");
+
+    CAVIWriter nowhere;
+    ZCHECK(!nowhere.Init((folder + "missing\\out.avi").c_str(), 64, 64), "no writer in a missing folder");
+
+    DeleteFileA(avi.c_str());
+    DeleteFileA(bmp.c_str());
+    RemoveDirectoryA(folder.c_str());
+    return zcheck_summary();
+}
