@@ -29,11 +29,13 @@ bool GetFrameImageInfo(const IplImage* image, FrameImageInfo* info);
 // the size is not positive or memory cannot be had.
 IplImage* CreateFrameImage(int width, int height);
 
-// Copies src into dst (cvCopy); both have the same size and layout.
+// Copies src into dst (cvCopy); both have the same size and layout (images
+// of other sizes are left as they are).
 void CopyFrameImage(const IplImage* src, IplImage* dst);
 
-// Copies the left dst->width columns of src into dst (a region of interest on
-// src, cvCopy, the region reset); src is at least as wide and as high as dst.
+// Copies the left dst->width columns of src into dst (the top-left region of
+// src, copied without setting a region on src itself); src is at least as
+// wide and as high as dst, or nothing is copied.
 void CopyFrameImageLeft(const IplImage* src, IplImage* dst);
 
 // Releases the image (cvReleaseImage) and sets *image to NULL; a null
@@ -41,5 +43,7 @@ void CopyFrameImageLeft(const IplImage* src, IplImage* dst);
 void ReleaseFrameImage(IplImage** image);
 
 // Saves the image to path, the format chosen by the extension (".bmp");
-// false when it cannot be written.
+// false when it cannot be written. The path may be a drive-letter path of
+// the Win32 side ("Z:\\dir\\a_output00000.bmp") or a host path; the reader's
+// and the writer's Init take the same forms.
 bool SaveFrameImage(const char* path, const IplImage* image);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <iconv.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,37 @@ bool HasDrive(const std::string& s) {
     return s.size() >= 2 && std::isalpha(static_cast<unsigned char>(s[0])) && s[1] == ':';
 }
 
+bool IsUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size()) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// Win32 narrow paths are in the Windows code page (1252 in the locales the
+// program runs in), host file names in UTF-8.
+std::string FromWindowsCodePage(const std::string& s) {
+    if (IsUtf8(s)) return s;
+    iconv_t cd = iconv_open("UTF-8", "CP1252");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return s;
+    std::string out(s.size() * 4 + 4, '\0');
+    char* in = const_cast<char*>(s.data());
+    size_t inLeft = s.size();
+    char* to = &out[0];
+    size_t outLeft = out.size();
+    size_t rc = iconv(cd, &in, &inLeft, &to, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<size_t>(-1)) return s;
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
 }  // namespace
 
 std::string HostPathFromWin32(const char* path) {
@@ -40,7 +72,7 @@ std::string HostPathFromWin32(const char* path) {
         std::string rest = Slashes(p.substr(2));
         if (rest.empty() || rest[0] != '/') rest.insert(0, "/");
         char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
-        p = WinePrefix() + "/dosdevices/" + drive + ":" + rest;
+        p = WinePrefix() + "/dosdevices/" + drive + ":" + FromWindowsCodePage(rest);
     }
 
     if (p[0] != '/') {

@@ -137,6 +137,8 @@ TEST(HostPath, MapsWin32PathsToHostPaths) {
         {"D:clip.avi", "/pfx/dosdevices/d:/clip.avi"},
         {"\\\\?\\Z:\\tmp\\a b.avi", "/pfx/dosdevices/z:/tmp/a b.avi"},
         {"\\\\?\\unix\\home\\me\\a.avi", "/home/me/a.avi"},
+        {"Z:\\tmp\\vid\xE9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},        // code page 1252
+        {"Z:\\tmp\\vid\xC3\xA9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},   // already UTF-8
         {"/tmp/host.avi", "/tmp/host.avi"},
         {"clip.avi", here + "/clip.avi"},
         {"concat:a.avi|b.avi", here + "/concat:a.avi|b.avi"},

@@ -96,6 +96,23 @@ int main() {
     reader.Release();
     ZCHECK(reader.m_pCapture == nullptr, "a released reader holds nothing");
 
+    // A name outside ASCII, as the Win32 side spells it, is the same file
+    // for both sides.
+    const std::string accented = folder + "vid\xE9o.avi";
+    {
+        CAVIWriter writer;
+        ZCHECK(writer.Init(accented.c_str(), 64, 48), "a writer at a name with an accent");
+        IplImage* frame = CreateFrameImage(64, 48);
+        writer.WriteFrameAsIplImage(frame);
+        ReleaseFrameImage(&frame);
+    }
+    ZCHECK(Exists(accented), "the Win32 side finds the file under its own spelling");
+    CCamCapture accentedReader;
+    ZCHECK(accentedReader.Init(accented.c_str()), "and the reader opens it");
+    ZCHECK_EQ(1, accentedReader.GetFrameCount(), "with its one frame");
+    accentedReader.Release();
+    DeleteFileA(accented.c_str());
+
     CAVIWriter nowhere;
     ZCHECK(!nowhere.Init((folder + "missing\\out.avi").c_str(), 64, 64), "no writer in a missing folder");
 
