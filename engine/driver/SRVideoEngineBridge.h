@@ -4,23 +4,46 @@
 // buffers are packed 24-bit pixels (bytes 0, 1, 2 of each pixel), rows padded
 // to a multiple of 4 bytes, first row first; the input is width x height, the
 // output (magnification x width) x (magnification x height). Both belong to
-// the caller. Plain C++ types only: Win32 units include this header.
+// the caller; the engine keeps no pointer to either after a call. The engine
+// reads bytes 0, 1, 2 as red, green, blue and writes them back in the same
+// order, so frames that come blue first keep their colours. It never writes
+// the row padding of the output. One thread at a time uses a handle.
+// Plain C++ types only: Win32 units include this header.
 #pragma once
 
 typedef void* SRVideoEngineHandle;
+
+// Results of InitSRVideoEngine besides 0. After any of them the engine takes
+// no frame (ProcessSRVideoFrame returns -1) until a set-up succeeds.
+#define SR_ENGINE_BAD_MAGNIFICATION 1  // magnification other than 2 or 4
+#define SR_ENGINE_BAD_SIZE 2           // width or height below 1
+#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below 35 x 35 (x2) or 45 x 45 (x4)
+#define SR_ENGINE_TOO_LARGE 4          // enlarged frame beyond what the engine can address
+#define SR_ENGINE_NO_MEMORY 5          // not enough memory for the set-up and its frames
+#define SR_ENGINE_BAD_SIGMA 6          // blur width not positive, or its kernel larger than the frame
+#define SR_ENGINE_NO_ENGINE 7          // null handle
+
+// Result of ProcessSRVideoFrame when the frame's images could not be
+// allocated (nothing written).
+#define SR_ENGINE_FRAME_NO_MEMORY (-2)
 
 // Creates a frame driver; a null handle when no memory can be had.
 SRVideoEngineHandle CreateSRVideoEngine();
 
 // Sets the driver up for frames of width x height enlarged by magnification
-// (2 or 4); sigma is the blur width (times 1.5 in mode 2, speed first).
-// Returns 0, or a nonzero error when the size or magnification cannot be
-// handled or memory cannot be had (the engine then takes no frame).
+// (2 or 4), with the blur width sigma (times 1.5 in mode 2, speed first; the
+// application passes 1.0). Any earlier set-up is released first. Returns 0,
+// or one of the SR_ENGINE_ errors above. Setting up plans the transforms and
+// takes about a second for a 640 x 480 video.
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
                       double sigma, int mode);
 
-// Enlarges one frame. -1 when the handle, the input or the output is null,
-// or the engine is not set up; else 0.
+// Enlarges one frame: mode 2 resizes bilinearly, every other mode with the
+// Lanczos filter (pass the mode given to InitSRVideoEngine). Returns 0; -1
+// when the handle, the input or the output is null, or the engine is not set
+// up; SR_ENGINE_FRAME_NO_MEMORY when memory for the frame runs out. On an
+// error the output is left untouched. Prints "time cost: <seconds>" on
+// standard output for every frame enlarged.
 int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input,
                         unsigned char* output, int mode);
 
