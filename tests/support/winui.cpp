@@ -1,0 +1,556 @@
+// The program driver of the Win32 tests: see winui.h.
+#include "tests/support/winui.h"
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "classlib.h"
+#include "tests/support/wincheck.h"
+
+namespace winui {
+namespace {
+
+const UINT kRunNow = WM_USER + 1;     // lParam: std::function<void()>*, caller keeps it
+const UINT kRunPosted = WM_USER + 2;  // lParam: std::function<void()>*, the helper deletes it
+
+HWND g_helper = nullptr;          // message-only window of the window thread
+DWORD g_uiThread = 0;
+std::atomic<bool> g_programEnded{false};
+std::atomic<bool> g_scriptDone{false};
+
+LRESULT CALLBACK HelperProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kRunNow) {
+        (*reinterpret_cast<std::function<void()>*>(lp))();
+        return 0;
+    }
+    if (msg == kRunPosted) {
+        std::unique_ptr<std::function<void()>> fn(reinterpret_cast<std::function<void()>*>(lp));
+        (*fn)();
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wp, lp);
+}
+
+HWND CreateHelper() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = HelperProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ZarnTestDriverHelper";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+// The command line after the program's own name.
+const char* CommandTail() {
+    const char* p = GetCommandLineA();
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+struct FindArgs {
+    const char* cls;
+    const char* caption;
+    HWND found;
+    bool needMenu;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
+    FindArgs* a = reinterpret_cast<FindArgs*>(lp);
+    DWORD pid = 0;
+    DWORD tid = GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd)) return TRUE;
+    (void)tid;
+    if (a->needMenu && GetMenu(hwnd) == nullptr) return TRUE;
+    std::string cls = ClassName(hwnd);
+    if (a->cls && cls != a->cls) return TRUE;
+    if (!a->cls && a->needMenu && cls == "#32770") return TRUE;
+    if (a->caption && Text(hwnd) != a->caption) return TRUE;
+    a->found = hwnd;
+    return FALSE;
+}
+
+HWND FindTop(const char* cls, const char* caption, bool needMenu) {
+    FindArgs a = {cls, caption, nullptr, needMenu};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&a));
+    return a.found;
+}
+
+struct DescArgs {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindDescendant(HWND hwnd, LPARAM lp) {
+    DescArgs* a = reinterpret_cast<DescArgs*>(lp);
+    if (GetDlgCtrlID(hwnd) == a->id) {
+        a->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
+    auto* v = reinterpret_cast<std::vector<HWND>*>(lp);
+    v->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> DirectChildren(HWND parent) {
+    std::vector<HWND> out;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+    return out;
+}
+
+void Fail(const char* what) {
+    zcheck::report(false, __FILE__, __LINE__, what);
+}
+
+DWORD WINAPI Watchdog(LPVOID param) {
+    Sleep(static_cast<DWORD>(reinterpret_cast<INT_PTR>(param)));
+    std::printf("FAILED: the test run exceeded its time limit\n");
+    zcheck::failed()++;
+    zcheck_summary();
+    std::fflush(stdout);
+    ExitProcess(3);
+    return 0;
+}
+
+struct DriverArgs {
+    const std::function<void()>* script;
+    bool closeAtEnd;
+};
+
+DWORD WINAPI Driver(LPVOID param) {
+    DriverArgs* args = static_cast<DriverArgs*>(param);
+    (*args->script)();
+    if (args->closeAtEnd && !g_programEnded) {
+        HWND frame = FindTop(nullptr, nullptr, true);
+        if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
+        if (!WaitFor([] { return g_programEnded.load(); }, 30000)) {
+            Fail("the program ends when its main window is closed");
+            zcheck_summary();
+            std::fflush(stdout);
+            ExitProcess(1);
+        }
+    }
+    g_scriptDone = true;
+    return 0;
+}
+
+}  // namespace
+
+// ---- Running ------------------------------------------------------------------------
+
+void ResetProfile() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn");
+}
+
+bool ProgramEnded() { return g_programEnded; }
+
+bool CloseProgram(int timeoutMs) {
+    if (g_programEnded) return true;
+    HWND frame = FindTop(nullptr, nullptr, true);
+    if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
+    return WaitFor([] { return g_programEnded.load(); }, timeoutMs);
+}
+
+int RunProgram(const std::function<void()>& script, const Options& options) {
+    if (!options.keepProfile) ResetProfile();
+    g_uiThread = GetCurrentThreadId();
+    g_helper = CreateHelper();
+    g_programEnded = false;
+    g_scriptDone = false;
+
+    CreateThread(nullptr, 0, Watchdog, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(options.timeoutMs)),
+                 0, nullptr);
+    DriverArgs args = {&script, options.closeAtEnd};
+    HANDLE driver = CreateThread(nullptr, 0, Driver, &args, 0, nullptr);
+
+    static char cmdline[32768];
+    lstrcpynA(cmdline, CommandTail(), sizeof(cmdline));
+    AfxWinMain(GetModuleHandleA(nullptr), nullptr, cmdline, SW_SHOWNORMAL);
+    g_programEnded = true;
+
+    // The script may still be waiting for something that will not come now.
+    if (WaitForSingleObject(driver, 60000) != WAIT_OBJECT_0) {
+        Fail("the program ran until the test script had finished");
+        int rc = zcheck_summary();
+        std::fflush(stdout);
+        ExitProcess(rc ? rc : 1);
+    }
+    if (!g_scriptDone && options.closeAtEnd) Fail("the program ran until the test script had finished");
+    CloseHandle(driver);
+    DestroyWindow(g_helper);
+    g_helper = nullptr;
+    return zcheck_summary();
+}
+
+// ---- Waiting ------------------------------------------------------------------------
+
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        if (cond()) return true;
+        if (static_cast<int>(GetTickCount() - start) >= timeoutMs) return false;
+        Sleep(20);
+    }
+}
+
+void Pause(int ms) { Sleep(ms); }
+
+DWORD UiThreadId() { return g_uiThread; }
+
+void OnUi(const std::function<void()>& fn) {
+    if (GetCurrentThreadId() == g_uiThread || !g_helper) {
+        fn();
+        return;
+    }
+    std::function<void()> copy = fn;
+    SendMessageA(g_helper, kRunNow, 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+void PostToUi(const std::function<void()>& fn) {
+    auto* copy = new std::function<void()>(fn);
+    if (!PostMessageA(g_helper, kRunPosted, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+}
+
+void Sync() {
+    for (int round = 0; round < 2; ++round) {
+        HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        PostToUi([done] { SetEvent(done); });
+        WaitForSingleObject(done, 30000);
+        CloseHandle(done);
+        Sleep(60);   // room for the idle work that follows an empty queue
+    }
+}
+
+// ---- Windows ------------------------------------------------------------------------
+
+HWND MainWindow(int timeoutMs) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTop(nullptr, nullptr, true)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+HWND WaitWindow(const char* className, const char* caption, int timeoutMs) {
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTop(className, caption, false)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+HWND FindDialog(const char* caption) { return FindTop("#32770", caption, false); }
+
+HWND WaitDialog(const char* caption, int timeoutMs) { return WaitWindow("#32770", caption, timeoutMs); }
+
+bool WaitGone(HWND hwnd, int timeoutMs) {
+    return WaitFor([hwnd] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); }, timeoutMs);
+}
+
+HWND Descendant(HWND parent, int id) {
+    if (!parent) return nullptr;
+    DescArgs a = {id, nullptr};
+    EnumChildWindows(parent, FindDescendant, reinterpret_cast<LPARAM>(&a));
+    return a.found;
+}
+
+std::string ClassName(HWND hwnd) {
+    char buf[256] = "";
+    GetClassNameA(hwnd, buf, sizeof(buf));
+    return buf;
+}
+
+std::string Text(HWND hwnd) {
+    if (!hwnd) return std::string();
+    DWORD_PTR len = 0;
+    if (!SendMessageTimeoutA(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 10000, &len)) return std::string();
+    std::string s(len + 1, '\0');
+    DWORD_PTR got = 0;
+    SendMessageTimeoutA(hwnd, WM_GETTEXT, len + 1, reinterpret_cast<LPARAM>(&s[0]), SMTO_NORMAL, 10000, &got);
+    s.resize(got);
+    return s;
+}
+
+RECT WindowRect(HWND hwnd) {
+    RECT r = {};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+RECT ClientRect(HWND hwnd) {
+    RECT r = {};
+    GetClientRect(hwnd, &r);
+    return r;
+}
+
+std::vector<std::string> ChildTexts(HWND dialog) {
+    std::vector<std::string> out;
+    for (HWND c : DirectChildren(dialog)) out.push_back(Text(c));
+    return out;
+}
+
+std::string StaticTexts(HWND dialog) {
+    std::string out;
+    for (HWND c : DirectChildren(dialog)) {
+        std::string cls = ClassName(c);
+        if (lstrcmpiA(cls.c_str(), "Static") != 0) continue;
+        std::string t = Text(c);
+        if (t.empty()) continue;
+        if (!out.empty()) out += "\n";
+        out += t;
+    }
+    return out;
+}
+
+// ---- Acting -------------------------------------------------------------------------
+
+void Command(UINT id) {
+    HWND frame = MainWindow(10000);
+    if (frame) PostMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void Key(UINT vk, bool ctrl, bool shift, bool alt) {
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    HWND target = nullptr;
+    if (GetGUIThreadInfo(g_uiThread, &gti)) target = gti.hwndFocus ? gti.hwndFocus : gti.hwndActive;
+    if (!target) target = MainWindow(10000);
+    if (!target) return;
+
+    // Posted key messages do not move the keyboard state, so the modifiers
+    // are set on the window thread around them, in queue order.
+    auto saved = std::make_shared<std::vector<BYTE>>(256);
+    PostToUi([saved, ctrl, shift, alt] {
+        GetKeyboardState(saved->data());
+        std::vector<BYTE> ks(*saved);
+        auto set = [&](int k, bool on) { ks[k] = on ? (ks[k] | 0x80) : (ks[k] & ~0x80); };
+        set(VK_CONTROL, ctrl); set(VK_LCONTROL, ctrl);
+        set(VK_SHIFT, shift); set(VK_LSHIFT, shift);
+        set(VK_MENU, alt); set(VK_LMENU, alt);
+        SetKeyboardState(ks.data());
+    });
+    UINT scan = MapVirtualKeyA(vk, 0);
+    LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16) | (alt ? (1 << 29) : 0);
+    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, lp | 0xC0000000);
+    PostToUi([saved] { SetKeyboardState(saved->data()); });
+    Sync();
+}
+
+std::string ItemText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
+
+void SetItemText(HWND dialog, int id, const std::string& text) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item) SendMessageA(item, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void SetCheck(HWND dialog, int id, bool checked) {
+    HWND item = GetDlgItem(dialog, id);
+    if (item) SendMessageA(item, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool IsChecked(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    return item && SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool IsEnabled(HWND hwnd) { return hwnd && IsWindowEnabled(hwnd); }
+
+void PressButton(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+}
+
+bool AnswerFileDialog(const std::string& path, const char* caption, int timeoutMs) {
+    HWND dlg = WaitDialog(caption, timeoutMs);
+    if (!dlg) return false;
+    // The file-name box: the combo box of the explorer-style dialog (cmb13)
+    // or the edit box of the old style (edt1).
+    HWND box = nullptr;
+    WaitFor([&] { return (box = Descendant(dlg, 0x47c)) || (box = Descendant(dlg, 0x480)); }, 5000);
+    if (!box) return false;
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PressButton(dlg, IDOK);
+    return true;
+}
+
+std::string AnswerMessageBox(int button, const char* caption, int timeoutMs) {
+    HWND box = WaitDialog(caption, timeoutMs);
+    if (!box) return std::string();
+    std::string text = StaticTexts(box);
+    PressButton(box, button);
+    WaitGone(box, 5000);
+    return text;
+}
+
+// ---- Toolbar ------------------------------------------------------------------------
+
+HWND Toolbar() { return Descendant(MainWindow(10000), 0xE800); }
+
+ToolButton ToolbarButton(UINT command) {
+    ToolButton b;
+    HWND tb = Toolbar();
+    if (!tb) return b;
+    int index = static_cast<int>(SendMessageA(tb, TB_COMMANDTOINDEX, command, 0));
+    TBBUTTON button = {};
+    if (index < 0 || !SendMessageA(tb, TB_GETBUTTON, index, reinterpret_cast<LPARAM>(&button)) ||
+        static_cast<UINT>(button.idCommand) != command)
+        return b;
+    b.exists = true;
+    b.index = index;
+    b.enabled = (button.fsState & TBSTATE_ENABLED) != 0;
+    b.checked = (button.fsState & TBSTATE_CHECKED) != 0;
+    b.image = button.iBitmap;
+    SendMessageA(tb, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&b.rect));
+    return b;
+}
+
+int ToolbarImageCount() {
+    HWND tb = Toolbar();
+    if (!tb) return -1;
+    HIMAGELIST list = reinterpret_cast<HIMAGELIST>(SendMessageA(tb, TB_GETIMAGELIST, 0, 0));
+    return list ? ImageList_GetImageCount(list) : -1;
+}
+
+bool ClickToolbarButton(UINT command) {
+    ToolButton b = ToolbarButton(command);
+    if (!b.exists) return false;
+    HWND tb = Toolbar();
+    LPARAM at = MAKELPARAM((b.rect.left + b.rect.right) / 2, (b.rect.top + b.rect.bottom) / 2);
+    PostMessageA(tb, WM_MOUSEMOVE, 0, at);
+    PostMessageA(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(tb, WM_LBUTTONUP, 0, at);
+    return true;
+}
+
+// ---- Menu ---------------------------------------------------------------------------
+
+std::vector<MenuItem> MenuItems(int popupIndex) {
+    std::vector<MenuItem> items;
+    HWND frame = MainWindow(10000);
+    HMENU bar = frame ? GetMenu(frame) : nullptr;
+    HMENU popup = bar ? GetSubMenu(bar, popupIndex) : nullptr;
+    if (!popup) return items;
+    SendMessageA(frame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    SendMessageA(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(popupIndex, FALSE));
+    int n = GetMenuItemCount(popup);
+    for (int i = 0; i < n; ++i) {
+        char text[512] = "";
+        MENUITEMINFOA mii = {};
+        mii.cbSize = sizeof(mii);
+        mii.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_STRING | MIIM_SUBMENU;
+        mii.dwTypeData = text;
+        mii.cch = sizeof(text);
+        if (!GetMenuItemInfoA(popup, i, TRUE, &mii)) continue;
+        MenuItem item;
+        item.id = mii.wID;
+        item.separator = (mii.fType & MFT_SEPARATOR) != 0;
+        item.popup = mii.hSubMenu != nullptr;
+        item.text = item.separator ? std::string() : std::string(text);
+        item.enabled = (mii.fState & (MFS_DISABLED | MFS_GRAYED)) == 0;
+        item.checked = (mii.fState & MFS_CHECKED) != 0;
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::string> MenuBarTexts() {
+    std::vector<std::string> out;
+    HWND frame = MainWindow(10000);
+    HMENU bar = frame ? GetMenu(frame) : nullptr;
+    if (!bar) return out;
+    int n = GetMenuItemCount(bar);
+    for (int i = 0; i < n; ++i) {
+        char text[256] = "";
+        GetMenuStringA(bar, i, text, sizeof(text), MF_BYPOSITION);
+        out.push_back(text);
+    }
+    return out;
+}
+
+// ---- Status bar ---------------------------------------------------------------------
+
+HWND StatusBar() { return Descendant(MainWindow(10000), 0xE801); }
+
+int StatusPaneCount() {
+    HWND sb = StatusBar();
+    return sb ? static_cast<int>(SendMessageA(sb, SB_GETPARTS, 0, 0)) : -1;
+}
+
+std::string StatusPaneText(int pane) {
+    HWND sb = StatusBar();
+    if (!sb) return std::string();
+    int len = LOWORD(SendMessageA(sb, SB_GETTEXTLENGTHA, pane, 0));
+    std::string s(len + 1, '\0');
+    SendMessageA(sb, SB_GETTEXTA, pane, reinterpret_cast<LPARAM>(&s[0]));
+    s.resize(lstrlenA(s.c_str()));
+    return s;
+}
+
+// ---- Pixels -------------------------------------------------------------------------
+
+COLORREF Pixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
+    uint32_t v = bgr[static_cast<size_t>(y) * width + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+int Pixels::count(COLORREF colour, int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (at(x, y) == colour) ++n;
+    return n;
+}
+
+Pixels Capture(HWND hwnd, bool clientOnly) {
+    Pixels p;
+    if (!hwnd || !IsWindow(hwnd)) return p;
+    OnUi([hwnd] { RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
+    RECT r = {};
+    if (clientOnly) {
+        GetClientRect(hwnd, &r);
+    } else {
+        GetWindowRect(hwnd, &r);
+        OffsetRect(&r, -r.left, -r.top);
+    }
+    p.width = r.right;
+    p.height = r.bottom;
+    if (p.width <= 0 || p.height <= 0) return Pixels();
+
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = p.width;
+    bi.bmiHeader.biHeight = -p.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC src = clientOnly ? GetDC(hwnd) : GetWindowDC(hwnd);
+    HDC mem = CreateCompatibleDC(src);
+    HBITMAP dib = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, p.width, p.height, src, 0, 0, SRCCOPY);
+    GdiFlush();
+    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    p.bgr.assign(px, px + static_cast<size_t>(p.width) * p.height);
+    for (auto& v : p.bgr) v &= 0x00FFFFFF;
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(hwnd, src);
+    return p;
+}
+
+}  // namespace winui

@@ -1,0 +1,181 @@
+// Drives the real program in-process, as a user would.
+//
+// A test program links the program's objects and the resources (see
+// zarn_add_program_test in tests/support/CMakeLists.txt), defines main and
+// hands a script to winui::RunProgram. The program then runs on the main
+// thread exactly as zarn.exe does (the class library's AfxWinMain with the
+// program's own theApp), while the script runs on a driver thread: it waits
+// for windows, sends menu commands and keys, clicks toolbar buttons, answers
+// modal dialogs, reads texts and pixels, and checks with ZCHECK. When the
+// script returns, the driver closes the main window; RunProgram returns the
+// check summary ("N passed, N failed"), so main can return it directly:
+//
+//   #include "tests/support/winui.h"
+//   #include "tests/support/wincheck.h"
+//
+//   int main() {
+//       return winui::RunProgram([] {
+//           HWND frame = winui::MainWindow();
+//           winui::Command(ID_APP_ABOUT);              // as the menu sends it
+//           HWND about = winui::WaitDialog("About Zarn");
+//           ZCHECK(about != nullptr, "Help > About opens the about box");
+//           winui::PressButton(about, IDOK);
+//           ZCHECK(winui::WaitGone(about), "OK closes it");
+//       });
+//   }
+//
+// Rules of thumb:
+// - Everything here may be called from the script (driver thread). Calls that
+//   post (Command, Key, PressButton, ClickToolbarButton) return at once; a
+//   modal dialog they open is then found with WaitDialog. Calls that read
+//   (Text, MenuItems, ToolbarButton, Capture, ...) wait for the window thread.
+// - To touch the program's C++ objects (CMainFrame members, the view), run
+//   the code on the window thread with OnUi; it then sees the objects in a
+//   consistent state, between two messages.
+// - Every wait has a timeout; a wait that times out returns nullptr/false
+//   and the script goes on, so a missing window shows as a failed check. A
+//   whole run that exceeds Options::timeoutMs prints a failure and ends the
+//   process with a nonzero code.
+// - Each RunProgram starts with a fresh profile (the recent-file list in the
+//   registry is removed) unless Options::keepProfile is set.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace winui {
+
+struct Options {
+    bool keepProfile = false;    // keep the registry profile of earlier runs
+    int timeoutMs = 240000;      // the whole run, start to exit
+    bool closeAtEnd = true;      // close the main window when the script returns
+};
+
+// Runs the program with the script on a driver thread; returns 0 when every
+// check passed (the value of zcheck_summary()). The program's command line is
+// the test program's own (arguments given to the test reach the program).
+int RunProgram(const std::function<void()>& script, const Options& options = Options());
+
+// Closes the main window as a user does (WM_CLOSE) and waits until the
+// program has ended; the script can then check what the program left behind
+// (files, registry). False when it is still running after the timeout.
+bool CloseProgram(int timeoutMs = 30000);
+bool ProgramEnded();
+
+// The registry profile of the program ("Local AppWizard-Generated
+// Applications\Zarn" under the current user's software key) is removed.
+void ResetProfile();
+
+// ---- Waiting ---------------------------------------------------------------
+// Polls cond until it holds or the time is up.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);
+// Lets the window thread process everything posted to it so far (and the idle
+// work after it: command-state updates of the bars).
+void Sync();
+// Sleeps the driver.
+void Pause(int ms);
+
+// ---- The window thread -------------------------------------------------------
+DWORD UiThreadId();
+// Runs fn on the window thread and waits for it to return.
+void OnUi(const std::function<void()>& fn);
+// Queues fn on the window thread behind the messages posted before it.
+void PostToUi(const std::function<void()>& fn);
+
+// ---- Windows -------------------------------------------------------------------
+// The program's main frame window once it is shown (nullptr after a timeout).
+HWND MainWindow(int timeoutMs = 30000);
+// The first visible top-level window of the program whose class and caption
+// match (nullptr: any); polls until the timeout.
+HWND WaitWindow(const char* className, const char* caption, int timeoutMs = 10000);
+// A visible dialog box (class "#32770") with that caption (nullptr: any
+// dialog); message boxes and the common file dialogs are dialog boxes too.
+HWND WaitDialog(const char* caption = nullptr, int timeoutMs = 10000);
+HWND FindDialog(const char* caption = nullptr);
+// Waits until the window is destroyed or hidden.
+bool WaitGone(HWND hwnd, int timeoutMs = 10000);
+// A child at any depth with that control id (nullptr when there is none).
+HWND Descendant(HWND parent, int id);
+std::string ClassName(HWND hwnd);
+std::string Text(HWND hwnd);
+RECT WindowRect(HWND hwnd);   // screen coordinates
+RECT ClientRect(HWND hwnd);
+// Texts of the children of a dialog, in z-order (template order).
+std::vector<std::string> ChildTexts(HWND dialog);
+// Texts of the static controls of a dialog (for a message box: its message).
+std::string StaticTexts(HWND dialog);
+
+// ---- Acting on the program -------------------------------------------------------
+// A command as a menu item or accelerator sends it (WM_COMMAND to the main
+// window, posted).
+void Command(UINT id);
+// A key press with modifiers, through the program's message loop (so the
+// accelerator table applies), sent to the window that has the focus.
+void Key(UINT vk, bool ctrl = false, bool shift = false, bool alt = false);
+// Dialog controls.
+std::string ItemText(HWND dialog, int id);
+void SetItemText(HWND dialog, int id, const std::string& text);
+void SetCheck(HWND dialog, int id, bool checked);
+bool IsChecked(HWND dialog, int id);
+bool IsEnabled(HWND hwnd);
+// A click on a dialog's button: the button's notification reaches the dialog
+// as a click makes it (posted; returns at once).
+void PressButton(HWND dialog, int id);
+// Fills the file-name box of an open or save dialog (the common dialog of
+// that caption, any when nullptr) and presses its OK button; false when no
+// such dialog came up.
+bool AnswerFileDialog(const std::string& path, const char* caption = nullptr, int timeoutMs = 10000);
+// Waits for a message box (any dialog when caption is nullptr), returns its
+// text and presses the given button.
+std::string AnswerMessageBox(int button = IDOK, const char* caption = nullptr, int timeoutMs = 10000);
+
+// ---- Toolbar ----------------------------------------------------------------------
+HWND Toolbar();   // the main frame's toolbar (child id 59392)
+struct ToolButton {
+    bool exists = false;
+    int index = -1;
+    bool enabled = false;
+    bool checked = false;
+    int image = -1;     // the button's image index
+    RECT rect = {};     // in the toolbar's client coordinates
+};
+ToolButton ToolbarButton(UINT command);
+int ToolbarImageCount();
+// A mouse click on the button (press and release at its centre); false when
+// the button does not exist.
+bool ClickToolbarButton(UINT command);
+
+// ---- Menu --------------------------------------------------------------------------
+struct MenuItem {
+    UINT id = 0;
+    std::string text;
+    bool separator = false;
+    bool popup = false;
+    bool enabled = true;
+    bool checked = false;
+};
+// The items of popup number index of the main window's menu bar, with their
+// states after the program has updated them as it does when the popup opens.
+std::vector<MenuItem> MenuItems(int popupIndex);
+std::vector<std::string> MenuBarTexts();
+
+// ---- Status bar -------------------------------------------------------------------
+HWND StatusBar();  // child id 59393
+std::string StatusPaneText(int pane);
+int StatusPaneCount();
+
+// ---- Pixels -------------------------------------------------------------------------
+struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> bgr;   // 0x00RRGGBB per pixel, rows top first
+    COLORREF at(int x, int y) const;   // RGB() value; 0xFFFFFFFF outside
+    int count(COLORREF colour, int x0, int y0, int x1, int y1) const;  // [x0,x1) x [y0,y1)
+};
+// What the window shows now (its client area, or the whole window).
+Pixels Capture(HWND hwnd, bool clientOnly = true);
+
+}  // namespace winui
