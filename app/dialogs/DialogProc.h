@@ -12,7 +12,7 @@ class CDialogProc : public CDialog {
 
 public:
     explicit CDialogProc(CWnd* pParent = NULL);
-    virtual ~CDialogProc();
+    ~CDialogProc() override;
 
     enum { IDD = IDD_PROGRESS };
 
@@ -23,11 +23,11 @@ public:
     std::atomic<int> m_bShown;
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
     // Enter and Escape hide the dialog as its close box does; the window is
     // never ended, since it is shown again by the next run.
-    virtual void OnOK();
-    virtual void OnCancel();
+    void OnOK() override;
+    void OnCancel() override;
 
     afx_msg void OnClose();
 

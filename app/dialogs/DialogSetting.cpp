@@ -23,7 +23,7 @@ void CDialogSetting::DoDataExchange(CDataExchange* pDX) {
 }
 
 BEGIN_MESSAGE_MAP(CDialogSetting, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_BROWSE, &CDialogSetting::OnBrowseOutputFile)
+    ON_BN_CLICKED(IDC_BUTTON_BROWSE, OnBrowseOutputFile)
 END_MESSAGE_MAP()
 
 // "...": the controls are saved into the members first, so that a file

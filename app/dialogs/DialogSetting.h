@@ -11,7 +11,7 @@ class CDialogSetting : public CDialog {
 
 public:
     explicit CDialogSetting(CWnd* pParent = NULL);
-    virtual ~CDialogSetting();
+    ~CDialogSetting() override;
 
     enum { IDD = IDD_SETTING };
 
@@ -22,7 +22,7 @@ public:
     BOOL m_bSaveOutput;        // the "Output file:" check box
 
 protected:
-    virtual void DoDataExchange(CDataExchange* pDX);
+    void DoDataExchange(CDataExchange* pDX) override;
 
     afx_msg void OnBrowseOutputFile();
 

@@ -1,0 +1,282 @@
+// The settings dialog as File > Open uses it: its template, its first state,
+// the data exchange both ways, the "..." button's save dialog, and the
+// choices that carry from one showing to the next.
+#include "classlib.h"
+#include "resource.h"
+#include "app/dialogs/DialogSetting.h"
+#include "tests/win/dialogs/DialogTestKit.h"
+
+using namespace dlgtest;
+
+static TestApp theTestApp;
+
+namespace {
+
+const char* const kPreset1 = "C:\\videos\\walk_output.avi";
+const char* const kPreset2 = "C:\\videos\\run_output.avi";
+const char* const kPreset3 = "D:\\clips\\swim_output.avi";
+const char* const kPreset4 = "C:\\videos\\jump_output.avi";
+const char* const kPreset5 = "C:\\videos\\fly_output.avi";
+
+int SliderPos(HWND dlg) { return static_cast<int>(SendDlgItemMessageA(dlg, IDC_SLIDER_SHARPNESS, TBM_GETPOS, 0, 0)); }
+
+void SetSlider(HWND dlg, int pos) { SendDlgItemMessageA(dlg, IDC_SLIDER_SHARPNESS, TBM_SETPOS, TRUE, pos); }
+
+// What the dialog shows, as one line, for comparing states.
+std::string Shown(HWND dlg) {
+    std::string s;
+    s += Checked(dlg, IDC_RADIO_X2) ? "x2 " : "";
+    s += Checked(dlg, IDC_RADIO_X4) ? "x4 " : "";
+    s += "sharpness=" + std::to_string(SliderPos(dlg));
+    s += Checked(dlg, IDC_CHECK_SPEED_FIRST) ? " speed-first" : "";
+    s += Checked(dlg, IDC_CHECK_OUTPUT_FILE) ? " output" : "";
+    s += " path=" + TextOf(GetDlgItem(dlg, IDC_EDIT_OUTPUT_FILE));
+    return s;
+}
+
+std::string Members(const CDialogSetting& d) {
+    std::string s;
+    s += d.m_nMagnification == 0 ? "x2 " : d.m_nMagnification == 1 ? "x4 " : "";
+    s += "sharpness=" + std::to_string(d.m_nSharpness);
+    s += d.m_bSpeedFirst ? " speed-first" : "";
+    s += d.m_bSaveOutput ? " output" : "";
+    s += " path=" + std::string(static_cast<const char*>(d.m_strOutputFile));
+    return s;
+}
+
+// The template, control by control in template (z and tab) order.
+struct Control {
+    int id;
+    const char* cls;
+    const char* text;
+    int x, y, cx, cy;
+    DWORD style;       // these bits are set
+    DWORD notStyle;    // these are not
+    DWORD typeMask;    // the low style bits that hold the kind, and the kind
+    DWORD type;
+};
+
+const Control kControls[] = {
+    {IDOK, "Button", "OK", 144, 120, 50, 14, WS_TABSTOP | WS_VISIBLE, WS_GROUP, 0x0F, BS_DEFPUSHBUTTON},
+    {IDC_RADIO_X2, "Button", "  X  2 ", 25, 19, 34, 10, WS_GROUP | WS_VISIBLE, WS_TABSTOP, 0x0F, BS_AUTORADIOBUTTON},
+    {IDC_RADIO_X4, "Button", "  X  4", 25, 31, 32, 10, WS_VISIBLE, WS_TABSTOP | WS_GROUP, 0x0F, BS_AUTORADIOBUTTON},
+    {IDC_EDIT_OUTPUT_FILE, "Edit", nullptr, 19, 102, 155, 14, ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+     WS_GROUP | WS_DISABLED, 0, 0},
+    {IDC_BUTTON_BROWSE, "Button", "...", 175, 102, 18, 14, WS_TABSTOP, WS_GROUP | WS_DISABLED, 0x0F, BS_PUSHBUTTON},
+    {0xFFFF, "Button", "Magnification factor", 13, 7, 180, 37, 0, WS_GROUP | WS_TABSTOP, 0x0F, BS_GROUPBOX},
+    {IDC_SLIDER_SHARPNESS, "msctls_trackbar32", nullptr, 58, 60, 132, 13, WS_TABSTOP | TBS_BOTH | TBS_NOTICKS,
+     WS_GROUP | TBS_VERT, 0, 0},
+    {0xFFFF, "Button", "Quality", 13, 51, 180, 37, 0, WS_GROUP | WS_TABSTOP, 0x0F, BS_GROUPBOX},
+    {0xFFFF, "Static", "Sharpness:", 20, 62, 41, 11, WS_GROUP, WS_TABSTOP, 0, 0},
+    {IDC_CHECK_SPEED_FIRST, "Button", "  Speed first", 20, 75, 56, 8, WS_TABSTOP, WS_GROUP, 0x0F, BS_AUTOCHECKBOX},
+    {IDC_CHECK_OUTPUT_FILE, "Button", "Output file:", 20, 93, 50, 8, WS_TABSTOP, WS_GROUP, 0x0F, BS_AUTOCHECKBOX},
+};
+
+void CheckTemplate(HWND dlg) {
+    ZCHECK_EQ(std::string("Setting"), TextOf(dlg), "the caption");
+    LONG style = GetWindowLongA(dlg, GWL_STYLE);
+    ZCHECK((style & WS_CAPTION) == WS_CAPTION, "a caption bar");
+    ZCHECK(style & WS_SYSMENU, "a system menu with the close box");
+    ZCHECK(style & DS_MODALFRAME, "a modal frame");
+    ZCHECK(!(style & WS_THICKFRAME), "no sizing border");
+    ZCHECK(GetDlgItem(dlg, IDCANCEL) == nullptr, "no Cancel button");
+
+    RECT client;
+    GetClientRect(dlg, &client);
+    RECT size = DialogUnits(dlg, 0, 0, 212, 142);
+    ZCHECK_EQ(RectText(size), RectText(client), "212 x 142 dialog units");
+
+    HWND child = GetWindow(dlg, GW_CHILD);
+    for (const Control& c : kControls) {
+        const std::string what = std::string(c.cls) + " " + std::to_string(c.id) + " " + (c.text ? c.text : "");
+        ZCHECK(child != nullptr, what + ": present in template order");
+        if (!child) return;
+        ZCHECK_EQ(c.id, GetDlgCtrlID(child) & 0xFFFF, what + ": id");
+        ZCHECK(lstrcmpiA(c.cls, ClassOf(child).c_str()) == 0, what + ": class " + ClassOf(child));
+        if (c.text) ZCHECK_EQ(std::string(c.text), TextOf(child), what + ": text, blanks included");
+        ZCHECK_EQ(RectText(DialogUnits(dlg, c.x, c.y, c.cx, c.cy)), RectText(ChildRect(child)), what + ": place");
+        DWORD s = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
+        ZCHECK((s & c.style) == c.style, what + ": styles set");
+        ZCHECK((s & c.notStyle) == 0, what + ": styles not set");
+        if (c.typeMask) ZCHECK_EQ(c.type, s & c.typeMask, what + ": kind");
+        ZCHECK(IsWindowVisible(child), what + ": visible");
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    ZCHECK(child == nullptr, "no further controls");
+
+    HWND slider = GetDlgItem(dlg, IDC_SLIDER_SHARPNESS);
+    ZCHECK_EQ(0, (int)SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), "the slider starts at 0");
+    ZCHECK_EQ(100, (int)SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), "and ends at 100");
+}
+
+// A file the save dialog may choose (it insists on existing files).
+std::string ExistingAvi(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    std::string path = std::string(folder) + name;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return path;
+}
+
+// Chooses path in the save dialog: the file-name box, then its OK.
+bool ChooseInSaveDialog(HWND saveDlg, const std::string& path) {
+    HWND box = nullptr;
+    WaitUntil([&] {
+        box = GetDlgItem(saveDlg, 0x47c);             // file-name combo box
+        if (!box) box = GetDlgItem(saveDlg, 0x480);   // file-name edit
+        return box != nullptr;
+    }, 5000);
+    if (!box) return false;
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(saveDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(saveDlg, IDOK)));
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    Watchdog(200000);
+    theTestApp.Start();
+
+    CDialogSetting dlg(NULL);
+    ZCHECK_EQ(std::string("x2 sharpness=50 output path="), Members(dlg), "the defaults");
+    ZCHECK(dlg.IsKindOf(RUNTIME_CLASS(CDialog)), "a dialog of the class library");
+    ZCHECK_EQ(std::string("CDialogSetting"), std::string(dlg.GetRuntimeClass()->m_lpszClassName), "its class name");
+
+    const std::string chosen = ExistingAvi("zarn chosen output.avi");
+
+    // 1. The first showing: x2, the slider in the middle, speed first off,
+    //    output on, the preset path; Enter confirms.
+    std::string shown1;
+    User first([&] {
+        HWND d = WaitDialog("Setting");
+        ZCHECK(d != nullptr, "the settings dialog shows");
+        if (!d) return;
+        CheckTemplate(d);
+        shown1 = Shown(d);
+        Key(VK_RETURN);
+        ZCHECK(WaitGone(d), "Enter closes the dialog");
+    });
+    dlg.m_strOutputFile = kPreset1;
+    INT_PTR r = dlg.DoModal();
+    ZCHECK(first.Join(), "the first showing ends");
+    ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, shown1, "the first showing's state");
+    ZCHECK_EQ(IDOK, (int)r, "Enter on OK confirms");
+    ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, Members(dlg), "unchanged choices confirmed");
+
+    // 2. x4, the slider moved, speed first, then "..." cancelled: everything
+    //    stays as set; Escape then leaves without OK, the members holding
+    //    what "..." saved.
+    std::string afterCancel;
+    User second([&] {
+        HWND d = WaitDialog("Setting");
+        if (!d) return;
+        Click(d, IDC_RADIO_X4);
+        SetSlider(d, 80);
+        Click(d, IDC_CHECK_SPEED_FIRST);
+        WaitUntil([&] { return Checked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+        Click(d, IDC_BUTTON_BROWSE);
+        HWND save = WaitDialog(nullptr, d);
+        ZCHECK(save != nullptr, "\"...\" opens a file dialog over the settings");
+        if (save) {
+            ZCHECK(GetDlgItem(save, 0x47c) || GetDlgItem(save, 0x480), "with a file-name box");
+            PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            ZCHECK(WaitGone(save), "the file dialog cancels");
+        }
+        WaitUntil([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
+        afterCancel = Shown(d);
+        Key(VK_ESCAPE);
+        ZCHECK(WaitGone(d), "Escape closes the dialog");
+    });
+    dlg.m_strOutputFile = kPreset2;
+    r = dlg.DoModal();
+    ZCHECK(second.Join(), "the second showing ends");
+    ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, afterCancel,
+              "a cancelled \"...\" keeps x4, the slider and the path");
+    ZCHECK_EQ(IDCANCEL, (int)r, "Escape does not confirm");
+    ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, Members(dlg),
+              "the members keep what \"...\" saved");
+
+    // 3. The next showing shows what "..." saved, with the new preset; a file
+    //    chosen with "..." fills the read-only edit and the rest stays; the
+    //    close box leaves without OK but keeps the chosen path.
+    std::string shown3, afterChoice;
+    User third([&] {
+        HWND d = WaitDialog("Setting");
+        if (!d) return;
+        shown3 = Shown(d);
+        Click(d, IDC_RADIO_X2);
+        Click(d, IDC_CHECK_OUTPUT_FILE);
+        WaitUntil([&] { return !Checked(d, IDC_CHECK_OUTPUT_FILE); }, 3000);
+        Click(d, IDC_BUTTON_BROWSE);
+        HWND save = WaitDialog(nullptr, d);
+        ZCHECK(save != nullptr && ChooseInSaveDialog(save, chosen), "a file is chosen in the save dialog");
+        ZCHECK(WaitGone(save), "the save dialog closes on OK");
+        WaitUntil([&] { return TextOf(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE)) != kPreset3; }, 3000);
+        afterChoice = Shown(d);
+        CloseBox(d);
+        ZCHECK(WaitGone(d), "the close box closes the dialog");
+    });
+    dlg.m_strOutputFile = kPreset3;
+    r = dlg.DoModal();
+    ZCHECK(third.Join(), "the third showing ends");
+    ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset3, shown3,
+              "the next showing shows what \"...\" saved, with the preset path");
+    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), afterChoice.c_str()) == 0,
+           "the chosen file fills the edit and the rest stays: " + afterChoice);
+    ZCHECK_EQ(IDCANCEL, (int)r, "the close box does not confirm");
+    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), Members(dlg).c_str()) == 0,
+           "the members keep the chosen path and the states \"...\" saved: " + Members(dlg));
+
+    // 4. OK confirms new choices.
+    User fourth([&] {
+        HWND d = WaitDialog("Setting");
+        if (!d) return;
+        Click(d, IDC_RADIO_X4);
+        SetSlider(d, 30);
+        Click(d, IDC_CHECK_SPEED_FIRST);
+        Click(d, IDC_CHECK_OUTPUT_FILE);
+        WaitUntil([&] { return Checked(d, IDC_CHECK_OUTPUT_FILE) && !Checked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+        Click(d, IDOK);
+        ZCHECK(WaitGone(d), "OK closes the dialog");
+    });
+    dlg.m_strOutputFile = kPreset4;
+    r = dlg.DoModal();
+    ZCHECK(fourth.Join(), "the fourth showing ends");
+    ZCHECK_EQ(IDOK, (int)r, "OK confirms");
+    ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset4, Members(dlg), "the confirmed choices");
+
+    // 5. The next video's showing offers the last confirmed choices. A
+    //    sharpness outside 0..100 (the slider widened by hand) is refused
+    //    with a message and the dialog stays; inside, OK goes through.
+    std::string shown5;
+    bool refused = false;
+    User fifth([&] {
+        HWND d = WaitDialog("Setting");
+        if (!d) return;
+        shown5 = Shown(d);
+        SendDlgItemMessageA(d, IDC_SLIDER_SHARPNESS, TBM_SETRANGEMAX, TRUE, 200);
+        SetSlider(d, 150);
+        Click(d, IDOK);
+        HWND box = WaitOtherDialog(d, 5000);
+        refused = box != nullptr && IsWindowVisible(d);
+        if (box) {
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            WaitGone(box);
+        }
+        SetSlider(d, 60);
+        Click(d, IDOK);
+        ZCHECK(WaitGone(d), "OK with 60 closes the dialog");
+    });
+    dlg.m_strOutputFile = kPreset5;
+    r = dlg.DoModal();
+    ZCHECK(fifth.Join(), "the fifth showing ends");
+    ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset5, shown5, "the last confirmed choices");
+    ZCHECK(refused, "a sharpness of 150 is refused with a message and the dialog stays open");
+    ZCHECK_EQ(IDOK, (int)r, "OK confirms");
+    ZCHECK_EQ(60, dlg.m_nSharpness, "the sharpness inside the range is taken");
+
+    DeleteFileA(chosen.c_str());
+    return zcheck_summary();
+}
