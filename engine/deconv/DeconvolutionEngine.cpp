@@ -252,13 +252,17 @@ int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
 
 int CImageDeconvolutionEngine::Deconvolve(double lambda)
 {
-    // Nothing to work on before Setup, a kernel and an observed plane.
-    if (m_pResult == nullptr || m_pBlurred == nullptr || m_pKernel == nullptr)
+    // Nothing to work on before Setup and an observed plane; without a
+    // kernel there is no blur to remove.
+    if (m_pResult == nullptr || m_pBlurred == nullptr)
         return 0;
-
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
+    if (m_pKernel == nullptr) {
+        std::memcpy(m_pResult, m_pBlurred, n * sizeof(double));
+        return 0;
+    }
     const int count = static_cast<int>(n);
 
     const double weight = lambda > 1e-12 ? lambda : 1e-12;

@@ -24,7 +24,9 @@ public:
     virtual ~CImageDeconvolutionEngine();
 
     // Deconvolves the observed plane with the regularisation weight lambda
-    // (values up to 1e-12 count as 1e-12) into m_pResult. Returns 0.
+    // (values up to 1e-12 count as 1e-12) into m_pResult. Without a kernel
+    // the result is the observed plane; without an observed plane (or before
+    // Setup) nothing is done. Returns 0.
     virtual int Deconvolve(double lambda);
 
     // Makes the W x H plane the observed one; when it is not NULL its
@@ -100,8 +102,9 @@ private:
     // Frees what Setup allocated (not the kernel copy).
     void ReleaseSetup();
 
-    CImageDeconvolutionEngine(const CImageDeconvolutionEngine&);
-    CImageDeconvolutionEngine& operator=(const CImageDeconvolutionEngine&);
+public:
+    CImageDeconvolutionEngine(const CImageDeconvolutionEngine&) = delete;
+    CImageDeconvolutionEngine& operator=(const CImageDeconvolutionEngine&) = delete;
 };
 
 // Callback for ForEachComplexPairToReal: value = |a|^2 + |b|^2.

@@ -89,9 +89,9 @@ protected:
     void* m_pInput;       // fftw_malloc
     void* m_pOutput;      // fftw_malloc
 
-private:
-    CFFTProcessor(const CFFTProcessor&);
-    CFFTProcessor& operator=(const CFFTProcessor&);
+public:
+    CFFTProcessor(const CFFTProcessor&) = delete;
+    CFFTProcessor& operator=(const CFFTProcessor&) = delete;
 };
 
 // Real plane -> half spectrum, unnormalised.

@@ -55,6 +55,7 @@ private:
     ComplexValue* m_pWorkSpectrum;         // W * H elements (malloc)
     ComplexValue* m_pBlurKernelSpectrum;   // W * H elements (malloc)
 
-    CImageSharpeningTools(const CImageSharpeningTools&);
-    CImageSharpeningTools& operator=(const CImageSharpeningTools&);
+public:
+    CImageSharpeningTools(const CImageSharpeningTools&) = delete;
+    CImageSharpeningTools& operator=(const CImageSharpeningTools&) = delete;
 };

@@ -340,3 +340,28 @@ TEST(DeconvQuality, MovesABlurredPlaneTowardsTheSharpOne)
     };
     EXPECT_GT(steepest(result), 1.2 * steepest(blurred));
 }
+
+TEST(DeconvState, CallsOutOfOrderAreHarmless)
+{
+    const int W = 6, H = 4, n = W * H;
+    Plane observed = testref::RandomPlane(n, 37);
+    CVideoSRDeconvolutionEngine e;
+    // Before Setup nothing is there to work on.
+    EXPECT_EQ(e.SetBlurredImage(observed.data()), 0);
+    EXPECT_EQ(e.SetKernel(kSkewed, 3, 3), 0);
+    EXPECT_EQ(e.Deconvolve(0.00002), 0);
+    EXPECT_EQ(e.m_pResult, nullptr);
+
+    // Without a kernel nothing is deblurred.
+    e.Setup(observed.data(), W, H, 0);
+    e.Deconvolve(0.00002);
+    EXPECT_EQ(Result(e), observed);
+
+    // A kernel larger than the plane is refused; the one before stays.
+    e.SetKernel(kSkewed, 3, 3);
+    const Plane big(7 * 2, 0.1);
+    e.SetKernel(big.data(), 7, 2);
+    e.SetKernel(big.data(), 2, 7);
+    EXPECT_EQ(e.m_nKernelWidth, 3);
+    EXPECT_EQ(e.m_nKernelHeight, 3);
+}
