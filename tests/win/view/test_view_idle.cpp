@@ -1,0 +1,175 @@
+// The view before any run: the two placeholders on the background, the
+// rate in the status bar, greyed run commands, View > Progress, the drawing
+// of frames with the progress bar's percentages, and a second initial
+// update that keeps the engine and the progress dialog.
+#include "tests/win/view/view_helpers.h"
+
+using namespace viewtest;
+
+static const COLORREF kBackground = RGB(236, 233, 216);
+static const COLORREF kBlack = RGB(0, 0, 0);
+static const COLORREF kWhite = RGB(255, 255, 255);
+
+// Repaints the view at once, background included.
+static void Repaint() {
+    HWND view = ViewWindow();
+    winui::OnUi([view] { RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); });
+}
+
+// Fills an image with bytes that differ from pixel to pixel, so that a
+// shifted or flipped drawing cannot match.
+static void FillNoise(IplImage* image, unsigned seed) {
+    FrameImageInfo info;
+    GetFrameImageInfo(image, &info);
+    for (int y = 0; y < info.height; ++y)
+        for (int x = 0; x < info.width * 3; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            info.imageData[(size_t)y * info.widthStep + x] = (unsigned char)(seed >> 16);
+        }
+}
+
+static void CheckPlaceholders(const char* when) {
+    Repaint();
+    winui::Pixels p = winui::Capture(ViewWindow());
+    std::string w = std::string(" (") + when + ")";
+    ZCHECK(p.width >= 700 && p.height >= 280, "the view is large enough to show both placeholders" + w);
+    // Each rectangle is black apart from its white text, and ends where it should.
+    int black1 = p.count(kBlack, 16, 16, 336, 256), white1 = p.count(kWhite, 16, 16, 336, 256);
+    int black2 = p.count(kBlack, 352, 16, 672, 256), white2 = p.count(kWhite, 352, 16, 672, 256);
+    ZCHECK_EQ(320 * 240, black1 + white1, "the input placeholder is 320 x 240 of black and white at (16, 16)" + w);
+    ZCHECK_EQ(320 * 240, black2 + white2, "the output placeholder is 320 x 240 of black and white at (352, 16)" + w);
+    ZCHECK(white1 > 50 && white2 > 50, "both placeholders carry white text" + w);
+    ZCHECK_EQ(0, p.count(kWhite, 16, 16, 336, 130), "the input text starts at y = 136" + w);
+    ZCHECK_EQ(0, p.count(kWhite, 16, 16, 110, 256), "the input text starts at x = 112" + w);
+    ZCHECK_EQ(0, p.count(kWhite, 352, 16, 422, 256), "the output text starts at x = 424" + w);
+    ZCHECK(p.count(kWhite, 112, 136, 240, 156) > 20, "\"Input video unvailable\" is written at (112, 136)" + w);
+    ZCHECK(p.count(kWhite, 424, 136, 560, 156) > 20, "\"Upsampled video unvailable\" is written at (424, 136)" + w);
+    ZCHECK(p.at(8, 8) == kBackground && p.at(344, 100) == kBackground && p.at(680, 100) == kBackground &&
+               p.at(100, 262) == kBackground,
+           "around the placeholders the view shows its background colour" + w);
+}
+
+static std::string RateText() {
+    Repaint();
+    winui::Sync();
+    return winui::StatusPaneText(0);
+}
+
+int main() {
+    return winui::RunProgram([] {
+        HWND frame = winui::MainWindow();
+        ZCHECK(frame != nullptr, "the main window comes up");
+        if (!frame) return;
+        winui::Sync();
+
+        CheckPlaceholders("before any run");
+        ZCHECK_EQ(std::string("fps = 0.00"), RateText(), "the status bar shows the rate 0 before any run");
+
+        // The run commands are greyed while no run is active.
+        winui::Sync();
+        ZCHECK(!winui::ToolbarButton(ID_PAUSE_RESUME).enabled, "pause/resume is greyed without a run");
+        ZCHECK(!winui::ToolbarButton(IDC_STOP).enabled, "stop is greyed without a run");
+
+        // View > Progress: nothing without a run; hides a shown dialog, also
+        // without a run; the menu's check follows the dialog.
+        ZCHECK(!ProgressItem().checked, "View > Progress is not checked at first");
+        winui::Command(ID_VIEW_PROGRESS);
+        winui::Sync();
+        ZCHECK(!ProgressShown() && ProgressFlag() == 0, "View > Progress without a run shows nothing");
+        winui::OnUi([] {
+            View()->m_dlgProc.ShowWindow(SW_SHOW);
+            View()->m_dlgProc.m_bShown = 1;
+        });
+        ZCHECK(ProgressItem().checked, "View > Progress is checked while the dialog is shown");
+        winui::Command(ID_VIEW_PROGRESS);
+        winui::Sync();
+        ZCHECK(!ProgressShown() && ProgressFlag() == 0, "View > Progress hides the shown dialog without a run");
+        ZCHECK(!ProgressItem().checked, "and its check goes off");
+
+        // A run that is active before its first frame: the background alone.
+        winui::OnUi([] { View()->m_bRunning = 1; });
+        Repaint();
+        {
+            winui::Pixels p = winui::Capture(ViewWindow());
+            ZCHECK_EQ(p.width * 300, p.count(kBackground, 0, 0, p.width, 300),
+                      "an active run without a frame shows only the background");
+        }
+        winui::OnUi([] { View()->m_bRunning = 0; });
+
+        // Frames: a 320 x 240 input and its 640 x 480 enlargement.
+        SRVideoEngineHandle engine = nullptr;
+        HWND progress = nullptr;
+        winui::OnUi([&] {
+            CQelView* v = View();
+            engine = v->m_pEngine;
+            progress = v->m_dlgProc.m_hWnd;
+            v->m_csFrame.Lock();
+            v->m_pInputImage = CreateFrameImage(320, 240);
+            v->m_pOutputImage = CreateFrameImage(640, 480);
+            v->m_pWriterImage = CreateFrameImage(640, 480);
+            FillNoise(v->m_pInputImage, 1);
+            FillNoise(v->m_pOutputImage, 2);
+            v->m_csFrame.Unlock();
+        });
+        ZCHECK(engine != nullptr, "the first initial update created the engine");
+        ZCHECK(progress != nullptr && !IsWindowVisible(progress), "and the progress dialog, hidden");
+        Repaint();
+        {
+            winui::Pixels p = winui::Capture(ViewWindow());
+            int inputDiff = 0, outputDiff = 0;
+            winui::OnUi([&] {
+                inputDiff = MaxPixelDifference(p, 16, 16, View()->m_pInputImage);
+                outputDiff = MaxPixelDifference(p, 352, 16, View()->m_pOutputImage);
+            });
+            ZCHECK_EQ(0, inputDiff, "the input frame is drawn upright at (16, 16)");
+            ZCHECK_EQ(0, outputDiff, "the enlarged frame is drawn upright 16 pixels to its right, at (352, 16)");
+            ZCHECK(p.at(8, 8) == kBackground && p.at(344, 100) == kBackground && p.at(1000, 100) == kBackground,
+                   "the background shows around and between the frames");
+            CSize total = OnView<CSize>([](CQelView* v) { return v->GetTotalSize(); });
+            ZCHECK(total.cx == 1008 && total.cy == 512, "the scroll size becomes 1008 x 512");
+        }
+
+        // The progress bar: frames done over frame count, in percent, cut
+        // toward zero; 0 without a frame count.
+        struct Case { int done, count, pos; };
+        const Case cases[] = {{1, 3, 33}, {2, 3, 66}, {7, 7, 100}, {0, 5, 0}, {4, 0, 0}, {0, 0, 0}, {1, 200, 0},
+                              {199, 200, 99}};
+        for (const Case& c : cases) {
+            winui::OnUi([&] {
+                View()->m_nFramesDone = c.done;
+                View()->m_nFrameCount = c.count;
+            });
+            Repaint();
+            char rule[96];
+            std::snprintf(rule, sizeof(rule), "%d of %d frames put the bar at %d", c.done, c.count, c.pos);
+            ZCHECK_EQ(c.pos, ProgressPos(), rule);
+        }
+
+        // The rate as painting shows it.
+        winui::OnUi([] { View()->m_dFps = 2.5; });
+        ZCHECK_EQ(std::string("fps = 2.50"), RateText(), "the status bar shows the measured rate with two decimals");
+
+        // Back to no frame: the placeholders return.
+        winui::OnUi([] {
+            CQelView* v = View();
+            v->m_csFrame.Lock();
+            v->ReleaseFrameImages();
+            v->m_csFrame.Unlock();
+            v->m_dFps = 0.0;
+        });
+        CheckPlaceholders("after the frames are gone");
+
+        // A second initial update (Ctrl+N) keeps the engine and the dialog
+        // and resets the scroll size.
+        winui::Key('N', true);
+        winui::Sync();
+        winui::Sync();
+        SRVideoEngineHandle engine2 = OnView<SRVideoEngineHandle>([](CQelView* v) { return v->m_pEngine; });
+        HWND progress2 = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_hWnd; });
+        CSize total = OnView<CSize>([](CQelView* v) { return v->GetTotalSize(); });
+        ZCHECK(engine2 == engine, "Ctrl+N keeps the engine");
+        ZCHECK(progress2 == progress && IsWindow(progress2), "Ctrl+N keeps the progress dialog");
+        ZCHECK(total.cx == 100 && total.cy == 100, "Ctrl+N resets the scroll size to 100 x 100");
+        CheckPlaceholders("after Ctrl+N");
+    });
+}

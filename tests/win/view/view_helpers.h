@@ -1,0 +1,250 @@
+// Helpers of the view tests: the view object, small videos made for the
+// test, runs started as a user starts them, and readers of the files a run
+// leaves behind (AVI headers, BMP headers).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell/MainFrm.h"
+#include "app/video/AVIWriter.h"
+#include "app/video/CamCapture.h"
+#include "app/video/FrameImage.h"
+#include "app/view/QelView.h"
+#include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
+
+namespace viewtest {
+
+// ---- The program's objects (use them on the window thread) -----------------
+
+inline CMainFrame* Frame() { return static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd); }
+inline CQelView* View() { return static_cast<CQelView*>(Frame()->GetActiveView()); }
+inline HWND ViewWindow() { return winui::Descendant(winui::MainWindow(), AFX_IDW_PANE_FIRST); }
+
+// Reads something of the view on the window thread.
+template <class T>
+T OnView(const std::function<T(CQelView*)>& read) {
+    T value{};
+    winui::OnUi([&] { value = read(View()); });
+    return value;
+}
+
+inline bool Running() { return OnView<bool>([](CQelView* v) { return v->m_bRunning != 0; }); }
+inline int FramesDone() { return OnView<int>([](CQelView* v) { return (int)v->m_nFramesDone; }); }
+inline bool ProgressShown() {
+    return OnView<bool>([](CQelView* v) { return v->m_dlgProc.m_hWnd && IsWindowVisible(v->m_dlgProc.m_hWnd); });
+}
+inline int ProgressFlag() { return OnView<int>([](CQelView* v) { return (int)v->m_dlgProc.m_bShown; }); }
+inline int ProgressPos() {
+    HWND bar = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_ctrlProgress.m_hWnd; });
+    return bar ? (int)SendMessageA(bar, PBM_GETPOS, 0, 0) : -1;
+}
+inline int RunState() { return OnView<int>([](CQelView*) { return Frame()->m_nRunState; }); }
+
+// The worker of the last run has returned (or there never was one).
+inline bool WorkerDone() {
+    return OnView<bool>([](CQelView* v) {
+        return !v->m_pWorker || WaitForSingleObject(v->m_pWorker->m_hThread, 0) == WAIT_OBJECT_0;
+    });
+}
+
+// Waits until a run has started (its worker set the running flag) and until
+// it has ended by itself.
+inline bool WaitRunning(int timeoutMs = 20000) { return winui::WaitFor([] { return Running(); }, timeoutMs); }
+inline bool WaitRunEnd(int timeoutMs = 120000) {
+    return winui::WaitFor([] { return !Running() && WorkerDone(); }, timeoutMs);
+}
+
+// The View > Progress menu item.
+inline winui::MenuItem ProgressItem() {
+    for (const winui::MenuItem& m : winui::MenuItems(1))
+        if (m.id == ID_VIEW_PROGRESS) return m;
+    return winui::MenuItem();
+}
+
+// ---- Files ----------------------------------------------------------------------
+
+// A fresh folder for this test program under the temporary folder, ending
+// with a backslash.
+inline std::string TempFolder(const char* name) {
+    char base[MAX_PATH] = "";
+    GetTempPathA(sizeof(base), base);
+    char folder[MAX_PATH];
+    std::snprintf(folder, sizeof(folder), "%szarn_view_%s_%lu\\", base, name, (unsigned long)GetCurrentProcessId());
+    CreateDirectoryA(folder, nullptr);
+    return folder;
+}
+
+inline bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+inline std::string ReadBytes(const std::string& path, size_t limit = (size_t)-1) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return std::string();
+    std::string out;
+    char buf[65536];
+    DWORD got = 0;
+    while (out.size() < limit && ReadFile(h, buf, sizeof(buf), &got, nullptr) && got) out.append(buf, got);
+    CloseHandle(h);
+    if (out.size() > limit) out.resize(limit);
+    return out;
+}
+
+inline bool WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    WriteFile(h, bytes.data(), (DWORD)bytes.size(), &written, nullptr);
+    CloseHandle(h);
+    return written == bytes.size();
+}
+
+// Writes an MP42 AVI of frames x (width x height) whose frames differ from
+// each other (a gradient that moves, over a checkerboard).
+inline bool MakeVideo(const std::string& path, int width, int height, int frames) {
+    CAVIWriter writer;
+    if (!writer.Init(path.c_str(), width, height)) return false;
+    IplImage* image = CreateFrameImage(width, height);
+    if (!image) return false;
+    FrameImageInfo info;
+    GetFrameImageInfo(image, &info);
+    for (int f = 0; f < frames; ++f) {
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = info.imageData + (size_t)y * info.widthStep;
+            for (int x = 0; x < width; ++x) {
+                bool dark = ((x / 8) + (y / 8) + f) % 2 != 0;
+                row[3 * x + 0] = (unsigned char)((x * 255) / (width > 1 ? width - 1 : 1));
+                row[3 * x + 1] = (unsigned char)((y * 255) / (height > 1 ? height - 1 : 1));
+                row[3 * x + 2] = (unsigned char)(dark ? 40 + 10 * (f % 10) : 210);
+            }
+        }
+        writer.WriteFrameAsIplImage(image);
+    }
+    ReleaseFrameImage(&image);
+    writer.Release();
+    return FileExists(path);
+}
+
+// What the headers of an AVI file say, and what a reader gets out of it.
+struct AviFacts {
+    bool headers = false;
+    int headerFrames = -1;     // total frames of the main header
+    double fps = 0.0;          // rate / scale of the video stream header
+    std::string codec;         // the stream's compression code
+    int width = -1, height = -1;   // of the main header
+    int readFrames = -1;       // frames a reader decodes
+    int readWidth = -1, readHeight = -1;
+};
+
+inline uint32_t U32(const std::string& s, size_t at) {
+    if (at + 4 > s.size()) return 0;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+inline AviFacts ReadAvi(const std::string& path) {
+    AviFacts facts;
+    std::string head = ReadBytes(path, 1 << 16);
+    size_t avih = head.find("avih");
+    size_t strh = head.find("strh");
+    size_t strf = head.find("strf");
+    if (head.compare(0, 4, "RIFF") == 0 && avih != std::string::npos && strh != std::string::npos &&
+        strf != std::string::npos) {
+        facts.headers = true;
+        size_t a = avih + 8;
+        facts.headerFrames = (int)U32(head, a + 16);
+        facts.width = (int)U32(head, a + 32);
+        facts.height = (int)U32(head, a + 36);
+        size_t s = strh + 8;
+        uint32_t scale = U32(head, s + 20), rate = U32(head, s + 24);
+        facts.fps = scale ? (double)rate / scale : 0.0;
+        size_t f = strf + 8;
+        facts.codec = head.substr(f + 16, 4);
+    }
+    CCamCapture reader;
+    if (reader.Init(path.c_str())) {
+        facts.readWidth = reader.GetFrameWidth();
+        facts.readHeight = reader.GetFrameHeight();
+        facts.readFrames = 0;
+        while (reader.GetFrameAsIplImage()) ++facts.readFrames;
+        reader.Release();
+    }
+    return facts;
+}
+
+// Width and height of a BMP file, or -1.
+inline void BmpSize(const std::string& path, int* width, int* height) {
+    std::string head = ReadBytes(path, 54);
+    *width = *height = -1;
+    if (head.size() < 26 || head.compare(0, 2, "BM") != 0) return;
+    *width = (int)U32(head, 18);
+    *height = (int)U32(head, 22);
+    if (*height < 0) *height = -*height;
+}
+
+// ---- Runs as a user starts them -----------------------------------------------------
+
+struct RunSettings {
+    bool x4 = false;
+    bool speedFirst = false;
+    bool saveOutput = true;
+    std::string output;        // empty: keep the path the view preset
+};
+
+// File > Open through the menu command, the open dialog answered with the
+// video's path; the settings dialog is returned, or nullptr.
+inline HWND OpenVideo(const std::string& video) {
+    winui::Command(ID_FILE_OPEN);
+    if (!winui::AnswerFileDialog(video)) return nullptr;
+    return winui::WaitDialog("Setting");
+}
+
+// Sets the settings dialog's controls as a user would and confirms it.
+inline void ConfirmSettings(HWND setting, const RunSettings& s) {
+    winui::SetCheck(setting, IDC_RADIO_X2, !s.x4);
+    winui::SetCheck(setting, IDC_RADIO_X4, s.x4);
+    winui::SetCheck(setting, IDC_CHECK_SPEED_FIRST, s.speedFirst);
+    winui::SetCheck(setting, IDC_CHECK_OUTPUT_FILE, s.saveOutput);
+    if (!s.output.empty()) winui::SetItemText(setting, IDC_EDIT_OUTPUT_FILE, s.output);
+    winui::PressButton(setting, IDOK);
+    winui::WaitGone(setting);
+}
+
+// Opens the video, confirms the settings; true when the settings dialog
+// came up.
+inline bool StartRun(const std::string& video, const RunSettings& s) {
+    HWND setting = OpenVideo(video);
+    if (!setting) return false;
+    ConfirmSettings(setting, s);
+    return true;
+}
+
+// ---- Pixels ---------------------------------------------------------------------------
+
+// The largest difference of one channel between the view's pixels at
+// (x0, y0) and the image's pixels.
+inline int MaxPixelDifference(const winui::Pixels& shot, int x0, int y0, IplImage* image) {
+    FrameImageInfo info;
+    if (!GetFrameImageInfo(image, &info)) return 1000;
+    int worst = 0;
+    for (int y = 0; y < info.height; ++y) {
+        const unsigned char* row = info.imageData + (size_t)y * info.widthStep;
+        for (int x = 0; x < info.width; ++x) {
+            COLORREF c = shot.at(x0 + x, y0 + y);
+            if (c == 0xFFFFFFFF) return 1000;
+            int d[3] = {std::abs((int)GetBValue(c) - row[3 * x]), std::abs((int)GetGValue(c) - row[3 * x + 1]),
+                        std::abs((int)GetRValue(c) - row[3 * x + 2])};
+            for (int k = 0; k < 3; ++k)
+                if (d[k] > worst) worst = d[k];
+        }
+    }
+    return worst;
+}
+
+}  // namespace viewtest
