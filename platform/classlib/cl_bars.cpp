@@ -1,0 +1,842 @@
+// CControlBar and CDockBar: the layout of bars along a frame's edges.
+#include "classlib.h"
+
+#include <algorithm>
+
+namespace {
+
+// Gripper geometry of a horizontal bar (left end) or a vertical one (top).
+const int kCxGripper = 3;
+const int kCxBorderGripper = 2;
+
+int Border2X() { return 2 * ::GetSystemMetrics(SM_CXBORDER); }
+int Border2Y() { return 2 * ::GetSystemMetrics(SM_CYBORDER); }
+
+// Moves a child within a deferred batch unless it is already there.
+void MoveChild(HDWP* phDWP, HWND hWnd, const CRect& rect) {
+    HWND hWndParent = ::GetParent(hWnd);
+    CRect rectOld;
+    ::GetWindowRect(hWnd, &rectOld);
+    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    if (rectOld == rect)
+        return;
+    if (phDWP != NULL && *phDWP != NULL)
+        *phDWP = ::DeferWindowPos(*phDWP, hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                                  SWP_NOACTIVATE | SWP_NOZORDER);
+    else
+        ::SetWindowPos(hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+}  // namespace
+
+// ---- CControlBar --------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+BEGIN_MESSAGE_MAP(CControlBar, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_NCPAINT()
+    ON_WM_NCCALCSIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEACTIVATE()
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+CControlBar::CControlBar()
+    : m_cxLeftBorder(6),
+      m_cxRightBorder(6),
+      m_cyTopBorder(1),
+      m_cyBottomBorder(1),
+      m_cxDefaultGap(2),
+      m_nMRUWidth(32767),
+      m_nCount(0),
+      m_bAutoDelete(FALSE),
+      m_dwStyle(0),
+      m_dwDockStyle(0),
+      m_pDockSite(NULL),
+      m_pDockBar(NULL),
+      m_pDockContext(NULL),
+      m_nStateFlags(0) {}
+
+CControlBar::~CControlBar() {
+    DestroyWindow();
+    if (m_pDockSite != NULL) {
+        m_pDockSite->RemoveControlBar(this);
+        m_pDockSite = NULL;
+    }
+    if (m_pDockBar != NULL) {
+        m_pDockBar->RemoveControlBar(this);
+        m_pDockBar = NULL;
+    }
+    CDockContext* pContext = m_pDockContext;
+    m_pDockContext = NULL;
+    delete pContext;
+}
+
+void CControlBar::SetBarStyle(DWORD dwStyle) {
+    if (m_dwStyle != dwStyle) {
+        DWORD dwOldStyle = m_dwStyle;
+        m_dwStyle = dwStyle;
+        OnBarStyleChange(dwOldStyle, dwStyle);
+    }
+}
+
+void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
+
+void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
+    m_cxLeftBorder = cxLeft;
+    m_cyTopBorder = cyTop;
+    m_cxRightBorder = cxRight;
+    m_cyBottomBorder = cyBottom;
+}
+
+void CControlBar::EnableDocking(DWORD dwDockStyle) {
+    m_dwDockStyle = dwDockStyle;
+    if (m_pDockContext == NULL)
+        m_pDockContext = new CDockContext(this);
+    // Commands keep going to the frame the bar was created in, wherever it
+    // docks or floats later.
+    if (m_hWndOwner == NULL && m_hWnd != NULL)
+        m_hWndOwner = ::GetParent(m_hWnd);
+}
+
+CFrameWnd* CControlBar::GetDockingFrame() const {
+    CFrameWnd* pFrame = GetParentFrame();
+    if (pFrame == NULL)
+        pFrame = m_pDockSite;
+    return pFrame;
+}
+
+BOOL CControlBar::IsFloating() const {
+    if (IsDockBar())
+        return static_cast<const CDockBar*>(this)->m_bFloating;
+    return m_pDockBar != NULL && m_pDockBar->m_bFloating;
+}
+
+BOOL CControlBar::IsHorzDocked() const {
+    if (m_pDockBar == NULL || m_pDockBar->m_bFloating)
+        return FALSE;
+    return (m_pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+}
+
+BOOL CControlBar::IsVertDocked() const {
+    if (m_pDockBar == NULL || m_pDockBar->m_bFloating)
+        return FALSE;
+    return (m_pDockBar->m_dwStyle & CBRS_ORIENT_VERT) != 0;
+}
+
+BOOL CControlBar::IsVisible() const {
+    if (m_nStateFlags & delayHide)
+        return FALSE;
+    if ((m_nStateFlags & delayShow) || (GetStyle() & WS_VISIBLE))
+        return TRUE;
+    return FALSE;
+}
+
+void CControlBar::DelayShow(BOOL bShow) {
+    m_nStateFlags &= ~(delayHide | delayShow);
+    if (bShow && (GetStyle() & WS_VISIBLE) == 0)
+        m_nStateFlags |= delayShow;
+    else if (!bShow && (GetStyle() & WS_VISIBLE) != 0)
+        m_nStateFlags |= delayHide;
+}
+
+CSize CControlBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    CSize size;
+    size.cx = (bStretch && bHorz) ? 32767 : 0;
+    size.cy = (bStretch && !bHorz) ? 32767 : 0;
+    return size;
+}
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD nMode) {
+    return CalcFixedLayout((nMode & LM_STRETCH) != 0, (nMode & LM_HORZ) != 0);
+}
+
+void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
+    DWORD dwStyle = m_dwStyle;
+    if (dwStyle & CBRS_BORDER_LEFT)
+        rect.left += Border2X();
+    if (dwStyle & CBRS_BORDER_TOP)
+        rect.top += Border2Y();
+    if (dwStyle & CBRS_BORDER_RIGHT)
+        rect.right -= Border2X();
+    if (dwStyle & CBRS_BORDER_BOTTOM)
+        rect.bottom -= Border2Y();
+    const int nGripper = kCxBorderGripper + kCxGripper + kCxBorderGripper;
+    if (bHorz) {
+        rect.left += m_cxLeftBorder;
+        rect.top += m_cyTopBorder;
+        rect.right -= m_cxRightBorder;
+        rect.bottom -= m_cyBottomBorder;
+        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER)
+            rect.left += nGripper;
+    } else {
+        rect.left += m_cyTopBorder;
+        rect.top += m_cxLeftBorder;
+        rect.right -= m_cyBottomBorder;
+        rect.bottom -= m_cxRightBorder;
+        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER)
+            rect.top += nGripper;
+    }
+}
+
+void CControlBar::DoPaint(CDC*) {}
+
+void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
+    DWORD dwStyle = m_dwStyle;
+    if (!(dwStyle & CBRS_BORDER_ANY))
+        return;
+    COLORREF clrHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    int cx = Border2X(), cy = Border2Y();
+    // An etched line along each side that has a border: shadow outside,
+    // highlight inside.
+    if (dwStyle & CBRS_BORDER_TOP) {
+        pDC->FillSolidRect(rect.left, rect.top, rect.Width(), 1, clrShadow);
+        pDC->FillSolidRect(rect.left, rect.top + 1, rect.Width(), cy - 1, clrHilite);
+    }
+    if (dwStyle & CBRS_BORDER_BOTTOM) {
+        pDC->FillSolidRect(rect.left, rect.bottom - cy, rect.Width(), 1, clrShadow);
+        pDC->FillSolidRect(rect.left, rect.bottom - cy + 1, rect.Width(), cy - 1, clrHilite);
+    }
+    if (dwStyle & CBRS_BORDER_LEFT) {
+        pDC->FillSolidRect(rect.left, rect.top, 1, rect.Height(), clrShadow);
+        pDC->FillSolidRect(rect.left + 1, rect.top, cx - 1, rect.Height(), clrHilite);
+    }
+    if (dwStyle & CBRS_BORDER_RIGHT) {
+        pDC->FillSolidRect(rect.right - cx, rect.top, 1, rect.Height(), clrShadow);
+        pDC->FillSolidRect(rect.right - cx + 1, rect.top, cx - 1, rect.Height(), clrHilite);
+    }
+    if (dwStyle & CBRS_BORDER_LEFT)
+        rect.left += cx;
+    if (dwStyle & CBRS_BORDER_TOP)
+        rect.top += cy;
+    if (dwStyle & CBRS_BORDER_RIGHT)
+        rect.right -= cx;
+    if (dwStyle & CBRS_BORDER_BOTTOM)
+        rect.bottom -= cy;
+}
+
+void CControlBar::DrawGripper(CDC* pDC, const CRect& rect) {
+    if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) != CBRS_GRIPPER)
+        return;
+    COLORREF clrHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    if (m_dwStyle & CBRS_ORIENT_HORZ)
+        pDC->Draw3dRect(rect.left + kCxBorderGripper, rect.top + m_cyTopBorder, kCxGripper,
+                        rect.Height() - m_cyTopBorder - m_cyBottomBorder, clrHilite, clrShadow);
+    else
+        pDC->Draw3dRect(rect.left + m_cyTopBorder, rect.top + kCxBorderGripper,
+                        rect.Width() - m_cyTopBorder - m_cyBottomBorder, kCxGripper, clrHilite, clrShadow);
+}
+
+void CControlBar::EraseNonClient() {
+    CWindowDC dc(this);
+    CRect rectClient;
+    GetClientRect(&rectClient);
+    CRect rectWindow;
+    GetWindowRect(&rectWindow);
+    ScreenToClient(&rectWindow);
+    rectClient.OffsetRect(-rectWindow.left, -rectWindow.top);
+    dc.ExcludeClipRect(&rectClient);
+    rectWindow.OffsetRect(-rectWindow.left, -rectWindow.top);
+    CRect rectOuter = rectWindow;
+    dc.FillSolidRect(&rectOuter, ::GetSysColor(COLOR_BTNFACE));
+    DrawBorders(&dc, rectWindow);
+    DrawGripper(&dc, rectWindow);
+}
+
+int CControlBar::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CWnd* pParent = GetParent();
+    if (pParent != NULL && pParent->IsFrameWnd()) {
+        m_pDockSite = static_cast<CFrameWnd*>(pParent);
+        m_pDockSite->AddControlBar(this);
+    }
+    return 0;
+}
+
+void CControlBar::OnDestroy() {
+    if (m_pDockSite != NULL) {
+        m_pDockSite->RemoveControlBar(this);
+        m_pDockSite = NULL;
+    }
+    CWnd::OnDestroy();
+}
+
+void CControlBar::PostNcDestroy() {
+    if (m_bAutoDelete)
+        delete this;
+}
+
+void CControlBar::OnPaint() {
+    CPaintDC dc(this);
+    if (IsVisible())
+        DoPaint(&dc);
+}
+
+void CControlBar::OnNcPaint() {
+    EraseNonClient();
+}
+
+void CControlBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, (m_dwStyle & CBRS_ORIENT_HORZ) != 0);
+    lpncsp->rgrc[0].left += rect.left;
+    lpncsp->rgrc[0].top += rect.top;
+    lpncsp->rgrc[0].right += rect.right;
+    lpncsp->rgrc[0].bottom += rect.bottom;
+}
+
+void CControlBar::OnLButtonDown(UINT, CPoint point) {
+    if (m_pDockBar != NULL && m_pDockContext != NULL && OnToolHitTest(point, NULL) == -1) {
+        ClientToScreen(&point);
+        m_pDockContext->StartDrag(point);
+    } else {
+        Default();
+    }
+}
+
+void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
+    if (m_pDockBar != NULL && m_pDockContext != NULL && OnToolHitTest(point, NULL) == -1)
+        m_pDockContext->ToggleDocking();
+    else
+        Default();
+}
+
+int CControlBar::OnMouseActivate(CWnd*, UINT, UINT) {
+    // A floating bar does not take the activation from the main window.
+    if (IsFloating())
+        return MA_NOACTIVATE;
+    return (int)Default();
+}
+
+// Notifications and commands that the bar itself does not handle go on to
+// its owner, the frame; so do those of the windows it holds.
+BOOL CControlBar::ForwardToOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    CWnd* pOwner = GetOwner();
+    if (pOwner == NULL || pOwner->m_hWnd == m_hWnd)
+        return FALSE;
+    *pResult = pOwner->SendMessage(message, wParam, lParam);
+    return TRUE;
+}
+
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NOTIFY:
+    case WM_COMMAND:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: {
+        LRESULT lResult = 0;
+        if (OnWndMsg(message, wParam, lParam, &lResult))
+            return lResult;
+        if (ForwardToOwner(message, wParam, lParam, &lResult))
+            return lResult;
+        break;
+    }
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CControlBar::SetStatusText(UINT nID) {
+    if (!(m_dwStyle & CBRS_FLYBY))
+        return;
+    CFrameWnd* pFrame = m_pDockSite;
+    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL) {
+        CWnd* pOwner = GetOwner();
+        if (pOwner == NULL || !pOwner->IsFrameWnd())
+            return;
+        pFrame = static_cast<CFrameWnd*>(pOwner);
+    }
+    if (nID == 0) {
+        m_nStateFlags &= ~statusSet;
+        pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    } else {
+        m_nStateFlags |= statusSet;
+        pFrame->SendMessage(WM_SETMESSAGESTRING, nID, 0);
+    }
+}
+
+DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
+    DWORD dwStyle = (m_dwStyle & (CBRS_ALIGN_ANY | CBRS_BORDER_ANY)) | (GetStyle() & WS_VISIBLE);
+    if (m_nStateFlags & (delayHide | delayShow)) {
+        UINT swpFlags = 0;
+        if (m_nStateFlags & delayHide) {
+            if (dwStyle & WS_VISIBLE)
+                swpFlags = SWP_HIDEWINDOW;
+        } else if ((dwStyle & WS_VISIBLE) == 0) {
+            swpFlags = SWP_SHOWWINDOW;
+        }
+        if (swpFlags != 0) {
+            dwStyle ^= WS_VISIBLE;
+            if (lpLayout->hDWP != NULL) {
+                m_nStateFlags &= ~(delayShow | delayHide);
+                lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, NULL, 0, 0, 0, 0,
+                                                  swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+        } else {
+            m_nStateFlags &= ~(delayShow | delayHide);
+        }
+    }
+    return dwStyle;
+}
+
+// Takes the bar's place out of the layout rectangle of its parent: the top
+// or bottom of it for a horizontal bar, the left or right for a vertical one.
+LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    DWORD dwStyle = RecalcDelayShow(lpLayout);
+    if ((dwStyle & WS_VISIBLE) && (dwStyle & CBRS_ALIGN_ANY) != 0) {
+        CRect rect(lpLayout->rect);
+        CSize sizeAvail = rect.Size();
+        DWORD dwMode = lpLayout->bStretch ? LM_STRETCH : 0;
+        if ((m_dwStyle & CBRS_SIZE_DYNAMIC) && (m_dwStyle & CBRS_FLOATING))
+            dwMode |= LM_HORZ | LM_MRUWIDTH;
+        else if (dwStyle & CBRS_ORIENT_HORZ)
+            dwMode |= LM_HORZ | LM_HORZDOCK;
+        else
+            dwMode |= LM_VERTDOCK;
+        CSize size = CalcDynamicLayout(-1, dwMode);
+        size.cx = std::min<LONG>(size.cx, sizeAvail.cx);
+        size.cy = std::min<LONG>(size.cy, sizeAvail.cy);
+        if (size.cx < 0)
+            size.cx = 0;
+        if (size.cy < 0)
+            size.cy = 0;
+
+        if (dwStyle & CBRS_ORIENT_HORZ) {
+            lpLayout->sizeTotal.cy += size.cy;
+            lpLayout->sizeTotal.cx = std::max<LONG>(lpLayout->sizeTotal.cx, size.cx);
+            if (dwStyle & CBRS_ALIGN_TOP) {
+                lpLayout->rect.top += size.cy;
+            } else if (dwStyle & CBRS_ALIGN_BOTTOM) {
+                rect.top = rect.bottom - size.cy;
+                lpLayout->rect.bottom -= size.cy;
+            }
+        } else {
+            lpLayout->sizeTotal.cx += size.cx;
+            lpLayout->sizeTotal.cy = std::max<LONG>(lpLayout->sizeTotal.cy, size.cy);
+            if (dwStyle & CBRS_ALIGN_LEFT) {
+                lpLayout->rect.left += size.cx;
+            } else if (dwStyle & CBRS_ALIGN_RIGHT) {
+                rect.left = rect.right - size.cx;
+                lpLayout->rect.right -= size.cx;
+            }
+        }
+        rect.right = rect.left + size.cx;
+        rect.bottom = rect.top + size.cy;
+        if (lpLayout->hDWP != NULL)
+            MoveChild(&lpLayout->hDWP, m_hWnd, rect);
+    }
+    return 0;
+}
+
+LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
+    BOOL bVis = (GetStyle() & WS_VISIBLE) != 0;
+    UINT swpFlags = 0;
+    if ((m_nStateFlags & delayHide) && bVis)
+        swpFlags = SWP_HIDEWINDOW;
+    else if ((m_nStateFlags & delayShow) && !bVis)
+        swpFlags = SWP_SHOWWINDOW;
+    m_nStateFlags &= ~(delayShow | delayHide);
+    if (swpFlags != 0)
+        SetWindowPos(NULL, 0, 0, 0, 0, swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == NULL || (m_pDockBar->GetStyle() & WS_VISIBLE))) {
+        CFrameWnd* pTarget = NULL;
+        CWnd* pOwner = GetOwner();
+        if (pOwner != NULL && pOwner->IsFrameWnd())
+            pTarget = static_cast<CFrameWnd*>(pOwner);
+        else
+            pTarget = GetParentFrame();
+        if (pTarget != NULL)
+            OnUpdateCmdUI(pTarget, (BOOL)wParam);
+    }
+    return 0;
+}
+
+// ---- CDockBar -------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE) {
+    m_arrBars.push_back(NULL);
+    m_bAutoDelete = TRUE;
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+}
+
+CDockBar::~CDockBar() {
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL && pBar->m_pDockBar == this)
+            pBar->m_pDockBar = NULL;
+}
+
+BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    m_dwStyle = dwStyle & CBRS_ALL;
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
+    dwStyle &= ~CBRS_ALL;
+    dwStyle |= WS_CLIPCHILDREN;
+    return CWnd::Create(lpszClass, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+CControlBar* CDockBar::GetDockedControlBar(int nPos) const {
+    if (nPos < 0 || nPos >= (int)m_arrBars.size())
+        return NULL;
+    return m_arrBars[nPos];
+}
+
+int CDockBar::FindBar(CControlBar* pBar) const {
+    for (int i = 0; i < (int)m_arrBars.size(); i++)
+        if (m_arrBars[i] == pBar)
+            return i;
+    return -1;
+}
+
+int CDockBar::GetDockedCount() const {
+    int n = 0;
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL)
+            n++;
+    return n;
+}
+
+int CDockBar::GetDockedVisibleCount() const {
+    int n = 0;
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL && pBar->IsVisible())
+            n++;
+    return n;
+}
+
+void CDockBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+// Inserts pBar into the row whose band holds the middle of rect (client
+// coordinates), after the bars to its left (above it); a new row otherwise.
+int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
+    BOOL bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    CPoint ptMid = rect.CenterPoint();
+    int nPosInsAfter = 0;
+    int nWidth = 0;
+    int nTotalWidth = 0;
+    for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
+        CControlBar* pBar = m_arrBars[nPos];
+        if (pBar != NULL) {
+            if (!pBar->IsVisible())
+                continue;
+            CRect rectBar;
+            pBar->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+            nWidth = std::max<int>(nWidth, bHorz ? rectBar.Height() : rectBar.Width() - 1);
+            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
+                nPosInsAfter = nPos;
+        } else {
+            nTotalWidth += nWidth - (bHorz ? Border2Y() : Border2X());
+            nWidth = 0;
+            if (nPos > 0 && (bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
+                m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
+                return nPosInsAfter + 1;
+            }
+            nPosInsAfter = nPos;
+        }
+    }
+    // A new last row.
+    if (m_arrBars.back() != NULL)
+        m_arrBars.push_back(NULL);
+    m_arrBars.push_back(pBarIns);
+    m_arrBars.push_back(NULL);
+    return (int)m_arrBars.size() - 2;
+}
+
+void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
+    CRect rectBar;
+    pBar->GetWindowRect(&rectBar);
+    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect))
+        return;
+
+    if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI))
+        m_dwStyle |= CBRS_FLOAT_MULTI;
+    m_dwStyle &= ~(CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
+    m_dwStyle |= pBar->m_dwStyle & (CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
+    if (!(m_dwStyle & CBRS_FLOAT_MULTI)) {
+        CString strTitle;
+        pBar->GetWindowText(strTitle);
+        SetWindowText(strTitle);
+    }
+
+    // Align with this side and turn all borders on.
+    DWORD dwStyle = pBar->GetBarStyle();
+    dwStyle &= ~CBRS_ALIGN_ANY;
+    dwStyle |= (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+    if (m_bFloating)
+        dwStyle |= CBRS_FLOATING;
+    else
+        dwStyle &= ~CBRS_FLOATING;
+    pBar->SetBarStyle(dwStyle);
+
+    // Hidden while it changes docking site, to avoid flashing.
+    BOOL bShow = FALSE;
+    if (pBar->m_pDockBar != this && pBar->IsWindowVisible()) {
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        bShow = TRUE;
+    }
+
+    int nPos = -1;
+    if (lpRect != NULL) {
+        CRect rect(lpRect);
+        ScreenToClient(&rect);
+        nPos = Insert(pBar, rect);
+        pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    } else {
+        if (m_arrBars.back() != NULL)
+            m_arrBars.push_back(NULL);
+        m_arrBars.push_back(pBar);
+        m_arrBars.push_back(NULL);
+        nPos = (int)m_arrBars.size() - 2;
+        pBar->SetWindowPos(NULL, -Border2X(), -Border2Y(), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+
+    if (pBar->GetParent() != this)
+        pBar->SetParent(this);
+    CDockBar* pOldDockBar = pBar->m_pDockBar;
+    pBar->m_pDockBar = this;
+    if (pOldDockBar == this) {
+        // Moved within this dock bar: drop the old entry.
+        for (int i = 0; i < (int)m_arrBars.size(); i++) {
+            if (m_arrBars[i] == pBar && i != nPos) {
+                m_arrBars.erase(m_arrBars.begin() + i);
+                if (m_arrBars[i - 1] == NULL && i < (int)m_arrBars.size() && m_arrBars[i] == NULL)
+                    m_arrBars.erase(m_arrBars.begin() + i);
+                break;
+            }
+        }
+    } else if (pOldDockBar != NULL) {
+        pOldDockBar->RemoveControlBar(pBar);
+    }
+
+    if (!m_bFloating && pBar->m_pDockContext != NULL)
+        pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
+
+    if (bShow)
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL)
+        pFrame->RecalcLayout(TRUE);
+}
+
+// Takes pBar out of its row. A floating frame whose last bar leaves
+// destroys itself; one whose bars are all hidden hides.
+BOOL CDockBar::RemoveControlBar(CControlBar* pBar) {
+    int nPos = FindBar(pBar);
+    if (nPos <= 0)
+        return FALSE;
+    m_arrBars.erase(m_arrBars.begin() + nPos);
+    if (nPos < (int)m_arrBars.size() && m_arrBars[nPos - 1] == NULL && m_arrBars[nPos] == NULL)
+        m_arrBars.erase(m_arrBars.begin() + nPos);
+    if (pBar->m_pDockBar == this)
+        pBar->m_pDockBar = NULL;
+
+    if (m_hWnd == NULL)
+        return FALSE;
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (m_bFloating && GetDockedVisibleCount() == 0) {
+        if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+            if (GetDockedCount() == 0) {
+                pFrame->DestroyWindow();
+                return TRUE;
+            }
+            pFrame->ShowWindow(SW_HIDE);
+        }
+    } else if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+        pFrame->DelayRecalcLayout();
+    }
+    return FALSE;
+}
+
+LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    BOOL bLayoutQuery = m_bLayoutQuery;
+    CRect rectLayout = m_rectLayout;
+    m_bLayoutQuery = (lpLayout->hDWP == NULL);
+    m_rectLayout = lpLayout->rect;
+    LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
+    m_bLayoutQuery = bLayoutQuery;
+    m_rectLayout = rectLayout;
+    return lResult;
+}
+
+// Places the docked bars in rows; each bar starts 2 pixels before the
+// dock bar's edge and overlaps its neighbour by as much. Returns the dock
+// bar's own size.
+CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
+
+    CSize sizeMax;
+    if (!m_rectLayout.IsRectEmpty()) {
+        sizeMax = m_rectLayout.Size();
+    } else {
+        CRect rectFrame;
+        CFrameWnd* pFrame = GetParentFrame();
+        if (pFrame != NULL)
+            pFrame->GetClientRect(&rectFrame);
+        sizeMax = rectFrame.Size();
+    }
+
+    const int cx2 = Border2X(), cy2 = Border2Y();
+    HDWP hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.size());
+    CPoint pt(-cx2, -cy2);
+    int nWidth = 0;
+    BOOL bWrapped = FALSE;
+
+    for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
+        CControlBar* pBar = m_arrBars[nPos];
+        if (pBar != NULL && pBar->IsVisible()) {
+            DWORD dwMode = 0;
+            if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
+                dwMode |= LM_HORZ | LM_MRUWIDTH;
+            else if (pBar->m_dwStyle & CBRS_ORIENT_HORZ)
+                dwMode |= LM_HORZ | LM_HORZDOCK;
+            else
+                dwMode |= LM_VERTDOCK;
+            CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
+            CRect rect(pt, sizeBar);
+
+            CRect rectBar;
+            pBar->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+
+            if (bHorz) {
+                // Keep a bar where the user put it in its row, within the dock bar.
+                if (rectBar.left > rect.left && !m_bFloating)
+                    rect.OffsetRect(rectBar.left - rect.left, 0);
+                if (rect.right > sizeMax.cx && !m_bFloating) {
+                    int x = std::max<int>(sizeMax.cx - (rect.Width() - cx2), pt.x);
+                    rect.OffsetRect(x - rect.left, 0);
+                }
+                if (bWrapped) {
+                    bWrapped = FALSE;
+                    rect.OffsetRect(-(rect.left + cx2), 0);
+                } else if (rect.left >= sizeMax.cx - cx2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
+                    // Nothing of it would show: wrap it to a row of its own.
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                    bWrapped = TRUE;
+                    pBar = NULL;
+                }
+                if (!bWrapped) {
+                    if (rect != rectBar) {
+                        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
+                            pBar->m_pDockContext->m_rectMRUDockPos = rect;
+                        if (!m_bLayoutQuery)
+                            MoveChild(&hDWP, pBar->m_hWnd, rect);
+                    }
+                    pt.x = rect.left + sizeBar.cx - cx2;
+                    nWidth = std::max<int>(nWidth, sizeBar.cy);
+                }
+            } else {
+                if (rectBar.top > rect.top && !m_bFloating)
+                    rect.OffsetRect(0, rectBar.top - rect.top);
+                if (rect.bottom > sizeMax.cy && !m_bFloating) {
+                    int y = std::max<int>(sizeMax.cy - (rect.Height() - cy2), pt.y);
+                    rect.OffsetRect(0, y - rect.top);
+                }
+                if (bWrapped) {
+                    bWrapped = FALSE;
+                    rect.OffsetRect(0, -(rect.top + cy2));
+                } else if (rect.top >= sizeMax.cy - cy2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                    bWrapped = TRUE;
+                    pBar = NULL;
+                }
+                if (!bWrapped) {
+                    if (rect != rectBar) {
+                        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
+                            pBar->m_pDockContext->m_rectMRUDockPos = rect;
+                        if (!m_bLayoutQuery)
+                            MoveChild(&hDWP, pBar->m_hWnd, rect);
+                    }
+                    pt.y = rect.top + sizeBar.cy - cy2;
+                    nWidth = std::max<int>(nWidth, sizeBar.cx);
+                }
+            }
+        }
+        if (m_arrBars[nPos] == NULL && nWidth != 0) {
+            // End of a row.
+            if (bHorz) {
+                pt.y += nWidth - cy2;
+                sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
+                sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
+                pt.x = -cx2;
+            } else {
+                pt.x += nWidth - cx2;
+                sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
+                sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
+                pt.y = -cy2;
+            }
+            nWidth = 0;
+        }
+    }
+    if (hDWP != NULL)
+        ::EndDeferWindowPos(hDWP);
+
+    // Room for the dock bar's own borders.
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, bHorz);
+    if ((!bStretch || !bHorz) && sizeFixed.cx != 0)
+        sizeFixed.cx += -rect.right + rect.left;
+    if ((!bStretch || bHorz) && sizeFixed.cy != 0)
+        sizeFixed.cy += -rect.bottom + rect.top;
+    return sizeFixed;
+}
+
+void CDockBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, (m_dwStyle & CBRS_ORIENT_HORZ) != 0);
+    lpncsp->rgrc[0].left += rect.left;
+    lpncsp->rgrc[0].top += rect.top;
+    lpncsp->rgrc[0].right += rect.right;
+    lpncsp->rgrc[0].bottom += rect.bottom;
+}
+
+void CDockBar::OnNcPaint() {
+    EraseNonClient();
+}
+
+void CDockBar::OnPaint() {
+    Default();
+}
+
+void CDockBar::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CDockBar::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}

@@ -1,0 +1,501 @@
+// Moving bars between docked and floating: CDockContext and the floating
+// frame CMiniDockFrameWnd.
+#include "classlib.h"
+
+#include <algorithm>
+
+namespace {
+
+inline BOOL IsHorzStyle(DWORD dw) { return (dw & CBRS_ORIENT_HORZ) != 0; }
+inline BOOL IsVertStyle(DWORD dw) { return (dw & CBRS_ORIENT_VERT) != 0; }
+
+// The outer rectangle of a floating frame around a bar rectangle.
+CRect FrameRectAround(const CRect& rectBar) {
+    CRect rect = rectBar;
+    ::AdjustWindowRectEx(&rect, WS_POPUP | WS_CAPTION | WS_THICKFRAME, FALSE, WS_EX_TOOLWINDOW);
+    return rect;
+}
+
+// Moves rect so that pt lies inside it.
+void MoveOver(CRect& rect, CPoint pt) {
+    int dx = pt.x < rect.left ? pt.x - rect.left : (pt.x > rect.right ? pt.x - rect.right : 0);
+    int dy = pt.y < rect.top ? pt.y - rect.top : (pt.y > rect.bottom ? pt.y - rect.bottom : 0);
+    rect.OffsetRect(dx, dy);
+}
+
+}  // namespace
+
+// ---- CDockContext ------------------------------------------------------------------
+
+CDockContext::CDockContext(CControlBar* pBar)
+    : m_pBar(pBar),
+      m_pDockSite(pBar->m_pDockSite),
+      m_dwDockStyle(0),
+      m_dwOverDockStyle(0),
+      m_dwStyle(0),
+      m_bDragging(FALSE),
+      m_nHitTest(HTNOWHERE),
+      m_uMRUDockID(0),
+      m_dwMRUFloatStyle(CBRS_ALIGN_TOP),
+      m_ptMRUFloatPos(-1, -1),
+      m_bFocusShown(FALSE) {}
+
+CDockContext::~CDockContext() {}
+
+void CDockContext::InitLoop() {
+    m_bFocusShown = FALSE;
+    m_rectFocus.SetRectEmpty();
+    m_pDockSite = m_pBar->m_pDockSite;
+    m_dwDockStyle = m_pBar->m_dwDockStyle;
+}
+
+void CDockContext::CancelLoop() {
+    DrawFocusRect(TRUE);
+    if (::GetCapture() == m_pBar->m_hWnd)
+        ::ReleaseCapture();
+}
+
+// The drag feedback: an inverted frame on the screen, erased by drawing it
+// again.
+void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
+    CRect rect;
+    if (!bRemoveRect) {
+        if (m_bDragging)
+            rect = CurrentDragRect();
+        else
+            rect = m_rectFrameDragHorz;
+    }
+    if (m_bFocusShown && rect == m_rectFocus)
+        return;
+    HDC hDC = ::GetDCEx(NULL, NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (hDC == NULL)
+        return;
+    CBrush* pBrush = CDC::GetHalftoneBrush();
+    HGDIOBJ hOld = pBrush != NULL ? ::SelectObject(hDC, pBrush->m_hObject) : NULL;
+    const int t = 3;
+    auto frame = [&](const CRect& r) {
+        ::PatBlt(hDC, r.left, r.top, r.Width(), t, PATINVERT);
+        ::PatBlt(hDC, r.left, r.bottom - t, r.Width(), t, PATINVERT);
+        ::PatBlt(hDC, r.left, r.top + t, t, r.Height() - 2 * t, PATINVERT);
+        ::PatBlt(hDC, r.right - t, r.top + t, t, r.Height() - 2 * t, PATINVERT);
+    };
+    if (m_bFocusShown)
+        frame(m_rectFocus);
+    m_bFocusShown = FALSE;
+    if (!bRemoveRect && !rect.IsRectEmpty()) {
+        frame(rect);
+        m_rectFocus = rect;
+        m_bFocusShown = TRUE;
+    }
+    if (hOld != NULL)
+        ::SelectObject(hDC, hOld);
+    ::ReleaseDC(NULL, hDC);
+}
+
+CRect CDockContext::CurrentDragRect() const {
+    if (m_dwOverDockStyle == 0)
+        return m_rectFrameDragHorz;
+    return (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
+}
+
+void CDockContext::StartDrag(CPoint pt) {
+    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL)
+        return;
+    m_bDragging = TRUE;
+    InitLoop();
+    m_dwStyle = m_pBar->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED);
+
+    CRect rect;
+    m_pBar->GetWindowRect(&rect);
+    m_ptLast = pt;
+    CSize sizeHorz, sizeVert, sizeFloat;
+    if (m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) {
+        sizeHorz = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_HORZDOCK);
+        sizeVert = m_pBar->CalcDynamicLayout(0, LM_VERTDOCK);
+        sizeFloat = m_pBar->CalcDynamicLayout(0, LM_HORZ | LM_MRUWIDTH);
+    } else {
+        sizeHorz = m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_HORZDOCK);
+        sizeVert = m_pBar->CalcDynamicLayout(-1, LM_VERTDOCK);
+        sizeFloat = m_pBar->IsFloating() ? rect.Size() : sizeHorz;
+    }
+    m_rectDragHorz = CRect(rect.TopLeft(), sizeHorz);
+    m_rectDragVert = CRect(rect.TopLeft(), sizeVert);
+    m_rectFrameDragHorz = FrameRectAround(CRect(rect.TopLeft(), sizeFloat));
+    m_rectFrameDragVert = m_rectFrameDragHorz;
+    MoveOver(m_rectDragHorz, pt);
+    MoveOver(m_rectDragVert, pt);
+    MoveOver(m_rectFrameDragHorz, pt);
+    MoveOver(m_rectFrameDragVert, pt);
+
+    m_dwOverDockStyle = CanDock();
+    Move(pt);
+    Track();
+}
+
+void CDockContext::Move(CPoint pt) {
+    CPoint ptOffset(pt.x - m_ptLast.x, pt.y - m_ptLast.y);
+    m_rectDragHorz.OffsetRect(ptOffset);
+    m_rectDragVert.OffsetRect(ptOffset);
+    m_rectFrameDragHorz.OffsetRect(ptOffset);
+    m_rectFrameDragVert.OffsetRect(ptOffset);
+    m_ptLast = pt;
+    // Ctrl keeps the bar floating.
+    m_dwOverDockStyle = (::GetKeyState(VK_CONTROL) < 0) ? 0 : CanDock();
+    DrawFocusRect();
+}
+
+// The side whose dock bar the drag rectangle touches, or 0.
+DWORD CDockContext::CanDock() {
+    if (m_pDockSite == NULL)
+        return 0;
+    DWORD dwDock = 0;
+    if (IsHorzStyle(m_dwStyle) && IsHorzStyle(m_dwDockStyle))
+        dwDock = m_pDockSite->CanDock(m_rectDragHorz, m_dwDockStyle & ~CBRS_ORIENT_VERT);
+    else if (IsVertStyle(m_dwDockStyle))
+        dwDock = m_pDockSite->CanDock(m_rectDragVert, m_dwDockStyle & ~CBRS_ORIENT_HORZ);
+    if (dwDock == 0 && IsHorzStyle(m_dwDockStyle))
+        dwDock = m_pDockSite->CanDock(m_rectDragHorz, m_dwDockStyle & ~CBRS_ORIENT_VERT);
+    if (dwDock == 0 && IsVertStyle(m_dwDockStyle))
+        dwDock = m_pDockSite->CanDock(m_rectDragVert, m_dwDockStyle & ~CBRS_ORIENT_HORZ);
+    return dwDock;
+}
+
+CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
+    CDockBar* pDockBar = NULL;
+    if (m_pDockSite == NULL)
+        return NULL;
+    if (IsHorzStyle(dwOverDockStyle))
+        m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & ~CBRS_ORIENT_VERT, &pDockBar);
+    if (pDockBar == NULL && IsVertStyle(dwOverDockStyle))
+        m_pDockSite->CanDock(m_rectDragVert, dwOverDockStyle & ~CBRS_ORIENT_HORZ, &pDockBar);
+    return pDockBar;
+}
+
+void CDockContext::EndDrag() {
+    CancelLoop();
+    m_bDragging = FALSE;
+    if (m_dwOverDockStyle != 0) {
+        CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle);
+        if (pDockBar == NULL)
+            return;
+        CRect rect = (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
+        UINT uID = pDockBar->GetDlgCtrlID();
+        if (uID >= AFX_IDW_DOCKBAR_TOP && uID <= AFX_IDW_DOCKBAR_BOTTOM) {
+            m_uMRUDockID = uID;
+            m_rectMRUDockPos = rect;
+            pDockBar->ScreenToClient(&m_rectMRUDockPos);
+        }
+        m_pDockSite->DockControlBar(m_pBar, pDockBar, &rect);
+        m_pDockSite->RecalcLayout();
+    } else {
+        m_dwMRUFloatStyle = CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI);
+        m_ptMRUFloatPos = m_rectFrameDragHorz.TopLeft();
+        m_pDockSite->FloatControlBar(m_pBar, m_ptMRUFloatPos, m_dwMRUFloatStyle);
+    }
+}
+
+void CDockContext::CancelDrag() {
+    CancelLoop();
+    m_bDragging = FALSE;
+}
+
+// Resizing a floating bar by its frame: the bar answers each new length
+// (CalcDynamicLayout) and may move the frame's top or left edge itself
+// through m_rectFrameDragHorz in a corner resize.
+void CDockContext::StartResize(int nHitTest, CPoint pt) {
+    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL)
+        return;
+    m_bDragging = FALSE;
+    InitLoop();
+    CWnd* pFrame = m_pBar->GetParentFrame();
+    if (pFrame == NULL)
+        return;
+    CRect rectBar, rectFrame;
+    m_pBar->GetWindowRect(&rectBar);
+    pFrame->GetWindowRect(&rectFrame);
+    m_ptLast = pt;
+    m_nHitTest = nHitTest;
+    m_rectRequestedSize = rectBar;
+    m_rectFrameDragHorz = rectFrame;
+    m_rectLast = rectFrame;
+    m_dwOverDockStyle = 0;
+    Stretch(pt);
+    Track();
+    m_nHitTest = HTNOWHERE;
+}
+
+void CDockContext::Stretch(CPoint pt) {
+    CPoint ptOffset(pt.x - m_ptLast.x, pt.y - m_ptLast.y);
+    int nLength = 0;
+    DWORD dwMode = LM_HORZ;
+    if (m_nHitTest == HTLEFT || m_nHitTest == HTRIGHT) {
+        if (m_nHitTest == HTLEFT)
+            m_rectRequestedSize.left += ptOffset.x;
+        else
+            m_rectRequestedSize.right += ptOffset.x;
+        nLength = m_rectRequestedSize.Width();
+    } else {
+        dwMode |= LM_LENGTHY;
+        if (m_nHitTest == HTTOP || m_nHitTest == HTTOPLEFT || m_nHitTest == HTTOPRIGHT)
+            m_rectRequestedSize.top += ptOffset.y;
+        else
+            m_rectRequestedSize.bottom += ptOffset.y;
+        nLength = m_rectRequestedSize.Height();
+    }
+    if (nLength < 0)
+        nLength = 0;
+
+    // The frame's borders stay as they are; the bar decides its new size.
+    CRect rectBar, rectFrame;
+    m_pBar->GetWindowRect(&rectBar);
+    CWnd* pFrame = m_pBar->GetParentFrame();
+    if (pFrame != NULL)
+        pFrame->GetWindowRect(&rectFrame);
+    CSize sizeBorders(rectFrame.Width() - rectBar.Width(), rectFrame.Height() - rectBar.Height());
+
+    CSize size = m_pBar->CalcDynamicLayout(nLength, dwMode);
+    CSize sizeFrame(size.cx + sizeBorders.cx, size.cy + sizeBorders.cy);
+    CRect& r = m_rectFrameDragHorz;
+    switch (m_nHitTest) {
+    case HTLEFT:
+        r.left = r.right - sizeFrame.cx;
+        r.bottom = r.top + sizeFrame.cy;
+        break;
+    case HTTOP:
+        r.top = r.bottom - sizeFrame.cy;
+        r.right = r.left + sizeFrame.cx;
+        break;
+    default:
+        // In a corner resize the bar itself moves the top and left edges
+        // it drags (through m_rectFrameDragHorz); the size follows from them.
+        r.right = r.left + sizeFrame.cx;
+        r.bottom = r.top + sizeFrame.cy;
+        break;
+    }
+    m_rectLast = CRect(CPoint(0, 0), size);
+    m_ptLast = pt;
+    DrawFocusRect();
+}
+
+void CDockContext::EndResize() {
+    CancelLoop();
+    m_pBar->CalcDynamicLayout(m_rectLast.Width(), LM_HORZ | LM_COMMIT);
+    if (m_pDockSite != NULL)
+        m_pDockSite->FloatControlBar(m_pBar, m_rectFrameDragHorz.TopLeft(),
+                                     CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI));
+}
+
+// The modal loop of a drag or resize: mouse moves update the feedback,
+// the button's release ends it, Esc or the right button cancels it.
+BOOL CDockContext::Track() {
+    if (::GetCapture() != NULL && ::GetCapture() != m_pBar->m_hWnd)
+        return FALSE;
+    m_pBar->SetCapture();
+    while (::GetCapture() == m_pBar->m_hWnd) {
+        MSG msg;
+        if (!::GetMessageA(&msg, NULL, 0, 0)) {
+            ::PostQuitMessage((int)msg.wParam);
+            break;
+        }
+        switch (msg.message) {
+        case WM_LBUTTONUP:
+            if (m_bDragging)
+                EndDrag();
+            else
+                EndResize();
+            return TRUE;
+        case WM_MOUSEMOVE:
+            if (m_bDragging)
+                Move(msg.pt);
+            else
+                Stretch(msg.pt);
+            break;
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE) {
+                CancelLoop();
+                m_bDragging = FALSE;
+                return FALSE;
+            }
+            break;
+        case WM_KEYUP:
+            break;
+        case WM_RBUTTONDOWN:
+            CancelLoop();
+            m_bDragging = FALSE;
+            return FALSE;
+        default:
+            ::DispatchMessageA(&msg);
+            break;
+        }
+    }
+    CancelLoop();
+    m_bDragging = FALSE;
+    return FALSE;
+}
+
+void CDockContext::ToggleDocking() {
+    CFrameWnd* pSite = m_pBar->m_pDockSite;
+    if (pSite == NULL)
+        return;
+    m_pDockSite = pSite;
+    if (m_pBar->IsFloating()) {
+        if (!(m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
+            return;
+        CRect rect = m_rectMRUDockPos;
+        CDockBar* pDockBar = NULL;
+        if (m_uMRUDockID != 0) {
+            pDockBar = static_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID));
+            if (pDockBar != NULL)
+                pDockBar->ClientToScreen(&rect);
+        }
+        if (pDockBar != NULL)
+            pSite->DockControlBar(m_pBar, pDockBar, &rect);
+        else
+            pSite->DockControlBar(m_pBar, (UINT)0);
+        pSite->RecalcLayout();
+    } else {
+        CPoint ptFloat = m_ptMRUFloatPos;
+        if (ptFloat.x < 0 || ptFloat.y < 0) {
+            ptFloat = m_rectMRUDockPos.TopLeft();
+            if (m_pBar->GetParent() != NULL)
+                m_pBar->GetParent()->ClientToScreen(&ptFloat);
+        }
+        pSite->FloatControlBar(m_pBar, ptFloat, m_dwMRUFloatStyle);
+    }
+}
+
+// ---- CMiniDockFrameWnd ---------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
+    ON_WM_CLOSE()
+    ON_WM_NCHITTEST()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_MOUSEACTIVATE()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE), m_bInMiniLayout(FALSE) {
+    m_wndDockBar.m_bAutoDelete = FALSE;
+}
+
+CMiniDockFrameWnd::~CMiniDockFrameWnd() {}
+
+BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
+    DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | MFS_4THICKFRAME | FWS_SNAPTOBARS;
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
+    if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", dwStyle, CRect(0, 0, 100, 50), pParent, 0))
+        return FALSE;
+    DWORD dwDockStyle = (dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
+    dwDockStyle |= dwBarStyle & CBRS_FLOAT_MULTI;
+    // Created in the main frame first, so that it is one of that frame's
+    // bars (GetControlBar finds it), then moved into the floating frame.
+    if (!m_wndDockBar.Create(pParent, WS_CHILD | WS_VISIBLE | dwDockStyle, AFX_IDW_DOCKBAR_FLOAT)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    m_wndDockBar.SetParent(this);
+    return TRUE;
+}
+
+void CMiniDockFrameWnd::PostNcDestroy() {
+    delete this;
+}
+
+CControlBar* CMiniDockFrameWnd::GetFloatingBar() const {
+    for (CControlBar* pBar : m_wndDockBar.m_arrBars)
+        if (pBar != NULL)
+            return pBar;
+    return NULL;
+}
+
+// The frame takes the size its dock bar asks for.
+void CMiniDockFrameWnd::RecalcLayout(BOOL) {
+    if (m_bInMiniLayout || m_wndDockBar.GetSafeHwnd() == NULL)
+        return;
+    m_bInMiniLayout = TRUE;
+    AFX_SIZEPARENTPARAMS layout = {};
+    layout.hDWP = NULL;
+    ::SetRect(&layout.rect, 0, 0, 32767, 32767);
+    layout.bStretch = FALSE;
+    m_wndDockBar.SendMessage(WM_SIZEPARENT, 0, (LPARAM)&layout);
+    CSize size = layout.sizeTotal;
+
+    layout.hDWP = ::BeginDeferWindowPos(1);
+    ::SetRect(&layout.rect, 0, 0, size.cx, size.cy);
+    layout.sizeTotal.cx = layout.sizeTotal.cy = 0;
+    layout.bStretch = TRUE;
+    m_wndDockBar.SendMessage(WM_SIZEPARENT, 0, (LPARAM)&layout);
+    if (layout.hDWP != NULL)
+        ::EndDeferWindowPos(layout.hDWP);
+
+    CRect rect(0, 0, size.cx, size.cy);
+    ::AdjustWindowRectEx(&rect, GetStyle() & ~(MFS_4THICKFRAME | FWS_SNAPTOBARS), FALSE, GetExStyle());
+    SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    CString strTitle;
+    m_wndDockBar.GetWindowText(strTitle);
+    SetWindowText(strTitle);
+    m_bInMiniLayout = FALSE;
+}
+
+void CMiniDockFrameWnd::OnSize(UINT, int, int) {
+    Default();
+    RecalcLayout();
+}
+
+// Closing a floating frame hides its bars.
+void CMiniDockFrameWnd::OnClose() {
+    for (CControlBar* pBar : m_wndDockBar.m_arrBars)
+        if (pBar != NULL && pBar->m_pDockSite != NULL)
+            pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+}
+
+// With MFS_4THICKFRAME the frame is sized by its sides only.
+LRESULT CMiniDockFrameWnd::OnNcHitTest(CPoint) {
+    LRESULT nHit = Default();
+    if (GetStyle() & MFS_4THICKFRAME) {
+        switch (nHit) {
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+            return HTTOP;
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+            return HTBOTTOM;
+        default:
+            break;
+        }
+    }
+    return nHit;
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
+    CControlBar* pBar = GetFloatingBar();
+    if (pBar != NULL && pBar->m_pDockContext != NULL) {
+        if (nHitTest == HTCAPTION) {
+            ::SetForegroundWindow(m_hWnd);
+            pBar->m_pDockContext->StartDrag(point);
+            return;
+        }
+        if (nHitTest >= HTLEFT && nHitTest <= HTBOTTOMRIGHT && !(pBar->m_dwStyle & CBRS_SIZE_FIXED)) {
+            pBar->m_pDockContext->StartResize(nHitTest, point);
+            return;
+        }
+    }
+    Default();
+}
+
+void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint) {
+    CControlBar* pBar = GetFloatingBar();
+    if (nHitTest == HTCAPTION && pBar != NULL && pBar->m_pDockContext != NULL) {
+        pBar->m_pDockContext->ToggleDocking();
+        return;
+    }
+    Default();
+}
+
+int CMiniDockFrameWnd::OnMouseActivate(CWnd*, UINT, UINT) {
+    return MA_NOACTIVATE;
+}

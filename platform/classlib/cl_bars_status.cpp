@@ -1,0 +1,347 @@
+// CStatusBar over the status-bar common control.
+#include "classlib.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const int kCxPaneBorder = 6;  // room around a pane's text
+
+UINT KeyForIndicator(UINT nID) {
+    switch (nID) {
+    case ID_INDICATOR_CAPS: return VK_CAPITAL;
+    case ID_INDICATOR_NUM: return VK_NUMLOCK;
+    case ID_INDICATOR_SCRL: return VK_SCROLL;
+    case ID_INDICATOR_KANA: return VK_KANA;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
+
+BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
+    ON_WM_NCCALCSIZE()
+    ON_WM_NCPAINT()
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+    ON_MESSAGE(WM_GETTEXT, OnGetText)
+    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+END_MESSAGE_MAP()
+
+CStatusBar::CStatusBar() : m_nMinHeight(0) {
+    m_cyTopBorder = 2;
+    m_cxLeftBorder = 0;
+    m_cxRightBorder = 0;
+    m_cyBottomBorder = 0;
+}
+
+CStatusBar::~CStatusBar() {}
+
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    return CreateEx(pParentWnd, 0, dwStyle, nID);
+}
+
+BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
+    m_dwStyle = dwStyle & CBRS_ALL;
+    dwStyle &= ~CBRS_ALL;
+    dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    dwStyle |= dwCtrlStyle;
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    return CWnd::Create(STATUSCLASSNAMEA, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+    if (m_hWnd == NULL || nIDCount < 0)
+        return FALSE;
+    m_panes.clear();
+    BOOL bResult = TRUE;
+    HDC hdc = ::GetDC(NULL);
+    HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
+    HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hdc, hFont) : NULL;
+    for (int i = 0; i < nIDCount; i++) {
+        Pane pane;
+        pane.nID = lpIDArray != NULL ? lpIDArray[i] : ID_SEPARATOR;
+        pane.nStyle = SBPS_NORMAL;
+        pane.cxText = 0;
+        if (pane.nID != ID_SEPARATOR) {
+            if (!pane.strText.LoadString(pane.nID)) {
+                bResult = FALSE;
+                break;
+            }
+            SIZE size = {0, 0};
+            ::GetTextExtentPoint32A(hdc, pane.strText, pane.strText.GetLength(), &size);
+            pane.cxText = size.cx;
+        } else {
+            // A message pane; the first one stretches.
+            pane.cxText = ::GetSystemMetrics(SM_CXSCREEN) / 4;
+            if (i == 0)
+                pane.nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
+        }
+        m_panes.push_back(pane);
+    }
+    if (hOldFont != NULL)
+        ::SelectObject(hdc, hOldFont);
+    ::ReleaseDC(NULL, hdc);
+    m_nCount = (int)m_panes.size();
+    UpdateAllPanes(TRUE, TRUE);
+    return bResult;
+}
+
+int CStatusBar::CommandToIndex(UINT nIDFind) const {
+    for (int i = 0; i < (int)m_panes.size(); i++)
+        if (m_panes[i].nID == nIDFind)
+            return i;
+    return -1;
+}
+
+UINT CStatusBar::GetItemID(int nIndex) const {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return 0;
+    return m_panes[nIndex].nID;
+}
+
+void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
+    ::SetRectEmpty(lpRect);
+    if (m_hWnd != NULL)
+        ::SendMessageA(m_hWnd, SB_GETRECT, nIndex, (LPARAM)lpRect);
+}
+
+void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
+    rString = GetPaneText(nIndex);
+}
+
+CString CStatusBar::GetPaneText(int nIndex) const {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return CString();
+    return m_panes[nIndex].strText;
+}
+
+CString CStatusBar::GetDisplayedText(int nIndex) const {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return CString();
+    return (m_panes[nIndex].nStyle & SBPS_DISABLED) ? CString() : m_panes[nIndex].strText;
+}
+
+void CStatusBar::ShowPaneText(int nIndex) {
+    if (m_hWnd == NULL || nIndex < 0 || nIndex >= (int)m_panes.size())
+        return;
+    const Pane& pane = m_panes[nIndex];
+    UINT nFlags = pane.nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
+    CString text = GetDisplayedText(nIndex);
+    DefWindowProc(SB_SETTEXTA, (WPARAM)(nIndex | nFlags), (LPARAM)(LPCSTR)text);
+}
+
+BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return FALSE;
+    CString strNew(lpszNewText);
+    if (m_panes[nIndex].strText == strNew && bUpdate) {
+        // Nothing changed; still make sure the control shows it.
+        ShowPaneText(nIndex);
+        return TRUE;
+    }
+    m_panes[nIndex].strText = strNew;
+    if (bUpdate)
+        ShowPaneText(nIndex);
+    return TRUE;
+}
+
+void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) {
+        nID = 0;
+        nStyle = 0;
+        cxWidth = 0;
+        return;
+    }
+    nID = m_panes[nIndex].nID;
+    nStyle = m_panes[nIndex].nStyle;
+    cxWidth = m_panes[nIndex].cxText;
+}
+
+void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return;
+    Pane& pane = m_panes[nIndex];
+    BOOL bResize = pane.cxText != cxWidth || ((pane.nStyle ^ nStyle) & SBPS_STRETCH);
+    pane.nID = nID;
+    pane.nStyle = nStyle;
+    pane.cxText = cxWidth;
+    UpdateAllPanes(bResize, TRUE);
+}
+
+UINT CStatusBar::GetPaneStyle(int nIndex) const {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return 0;
+    return m_panes[nIndex].nStyle;
+}
+
+void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
+    if (nIndex < 0 || nIndex >= (int)m_panes.size())
+        return;
+    if (m_panes[nIndex].nStyle == nStyle)
+        return;
+    BOOL bResize = ((m_panes[nIndex].nStyle ^ nStyle) & SBPS_STRETCH) != 0;
+    m_panes[nIndex].nStyle = nStyle;
+    if (bResize)
+        UpdateAllPanes(TRUE, FALSE);
+    ShowPaneText(nIndex);
+}
+
+// Right edges of the panes: each pane is as wide as its text plus a
+// border; what the window has left over goes to the stretching panes.
+void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
+    if (m_hWnd == NULL)
+        return;
+    int nCount = (int)m_panes.size();
+    if (bUpdateRects) {
+        CRect rect;
+        GetClientRect(&rect);
+        int rgBorders[3] = {0, 0, 0};
+        DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
+        int cxExtra = rect.Width() + rgBorders[2] - rgBorders[0];
+        int nStretchyCount = 0;
+        for (const Pane& pane : m_panes) {
+            if (pane.nStyle & SBPS_STRETCH)
+                ++nStretchyCount;
+            cxExtra -= pane.cxText + kCxPaneBorder + rgBorders[2];
+        }
+        std::vector<int> rights(nCount > 0 ? nCount : 1);
+        int right = rgBorders[0];
+        for (int i = 0; i < nCount; i++) {
+            const Pane& pane = m_panes[i];
+            right += pane.cxText + kCxPaneBorder;
+            if ((pane.nStyle & SBPS_STRETCH) && nStretchyCount > 0) {
+                int cxAddExtra = cxExtra / nStretchyCount;
+                right += cxAddExtra;
+                --nStretchyCount;
+                cxExtra -= cxAddExtra;
+            }
+            rights[i] = right;
+            right += rgBorders[2];
+        }
+        if (nCount > 0)
+            DefWindowProc(SB_SETPARTS, nCount, (LPARAM)rights.data());
+    }
+    if (bUpdateText)
+        for (int i = 0; i < nCount; i++)
+            ShowPaneText(i);
+}
+
+CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
+    TEXTMETRICA tm = {};
+    HDC hdc = ::GetDC(NULL);
+    HFONT hFont = m_hWnd != NULL ? (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0) : NULL;
+    HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hdc, hFont) : NULL;
+    ::GetTextMetricsA(hdc, &tm);
+    if (hOldFont != NULL)
+        ::SelectObject(hdc, hOldFont);
+    ::ReleaseDC(NULL, hdc);
+
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, bHorz);
+    int rgBorders[3] = {0, 0, 0};
+    if (m_hWnd != NULL)
+        DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
+    CSize size;
+    size.cx = 32767;
+    size.cy = tm.tmHeight - tm.tmInternalLeading - 1 + rgBorders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 -
+              rect.Height();
+    if (size.cy < m_nMinHeight)
+        size.cy = m_nMinHeight;
+    return size;
+}
+
+void CStatusBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
+    CRect rect;
+    rect.SetRectEmpty();
+    CControlBar::CalcInsideRect(rect, TRUE);
+    lpncsp->rgrc[0].left += rect.left;
+    lpncsp->rgrc[0].top += std::max<LONG>(rect.top - 2, 0);
+    lpncsp->rgrc[0].right += rect.right;
+    lpncsp->rgrc[0].bottom += rect.bottom;
+}
+
+void CStatusBar::OnNcPaint() {
+    EraseNonClient();
+}
+
+void CStatusBar::OnSize(UINT, int, int) {
+    Default();
+    UpdateAllPanes(TRUE, FALSE);
+}
+
+// The window text of the status bar is the text of its message pane.
+LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam) {
+    int nIndex = CommandToIndex(ID_SEPARATOR);
+    if (nIndex < 0)
+        return FALSE;
+    return SetPaneText(nIndex, reinterpret_cast<LPCSTR>(lParam)) ? TRUE : FALSE;
+}
+
+LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
+    char* pBuf = reinterpret_cast<char*>(lParam);
+    if (pBuf == NULL || wParam == 0)
+        return 0;
+    int nIndex = CommandToIndex(ID_SEPARATOR);
+    CString text = nIndex >= 0 ? m_panes[nIndex].strText : CString();
+    lstrcpynA(pBuf, text, (int)wParam);
+    return lstrlenA(pBuf);
+}
+
+LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) {
+    int nIndex = CommandToIndex(ID_SEPARATOR);
+    return nIndex >= 0 ? m_panes[nIndex].strText.GetLength() : 0;
+}
+
+// A keyboard indicator shows while its key is toggled on.
+void CStatusBar::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
+    UINT nVK = KeyForIndicator(pCmdUI->m_nID);
+    if (nVK == 0)
+        return;
+    pCmdUI->Enable((::GetKeyState(nVK) & 0x0001) != 0);
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
+    CStatusCmdUI state;
+    state.m_pOther = this;
+    state.m_nIndexMax = (UINT)m_panes.size();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
+        state.m_nID = m_panes[state.m_nIndex].nID;
+        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
+            continue;
+        state.DoUpdate(pTarget, FALSE);
+    }
+    UpdateDialogControls(pTarget, bDisableIfNoHndler);
+}
+
+// ---- CStatusCmdUI ---------------------------------------------------------------------
+
+void CStatusCmdUI::Enable(BOOL bOn) {
+    m_bEnableChanged = TRUE;
+    CStatusBar* pStatusBar = static_cast<CStatusBar*>(m_pOther);
+    UINT nNewStyle = pStatusBar->GetPaneStyle((int)m_nIndex) & ~SBPS_DISABLED;
+    if (!bOn)
+        nNewStyle |= SBPS_DISABLED;
+    pStatusBar->SetPaneStyle((int)m_nIndex, nNewStyle);
+}
+
+void CStatusCmdUI::SetCheck(int nCheck) {
+    CStatusBar* pStatusBar = static_cast<CStatusBar*>(m_pOther);
+    UINT nNewStyle = pStatusBar->GetPaneStyle((int)m_nIndex) & ~SBPS_POPOUT;
+    if (nCheck != 0)
+        nNewStyle |= SBPS_POPOUT;
+    pStatusBar->SetPaneStyle((int)m_nIndex, nNewStyle);
+}
+
+void CStatusCmdUI::SetText(LPCSTR lpszText) {
+    static_cast<CStatusBar*>(m_pOther)->SetPaneText((int)m_nIndex, lpszText);
+}

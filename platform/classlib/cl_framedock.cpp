@@ -1,0 +1,240 @@
+// The docking members of CFrameWnd: dock bars, docking and floating bars,
+// showing and hiding them, and View > Toolbar / View > Status Bar.
+#include "classlib.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The four dock bars: window id and the bar style of each side.
+const DWORD kDockBarMap[4][2] = {
+    {AFX_IDW_DOCKBAR_TOP, CBRS_TOP},
+    {AFX_IDW_DOCKBAR_BOTTOM, CBRS_BOTTOM},
+    {AFX_IDW_DOCKBAR_LEFT, CBRS_LEFT},
+    {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT},
+};
+
+}  // namespace
+
+void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
+    m_dwDockStyle |= dwDockStyle & CBRS_ALIGN_ANY;
+    for (int i = 0; i < 4; i++) {
+        if (!(kDockBarMap[i][1] & dwDockStyle & CBRS_ALIGN_ANY))
+            continue;
+        if (GetControlBar(kDockBarMap[i][0]) != NULL)
+            continue;
+        CDockBar* pDock = new CDockBar;
+        if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | kDockBarMap[i][1],
+                           kDockBarMap[i][0])) {
+            delete pDock;
+            continue;
+        }
+    }
+}
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
+    CDockBar* pDockBar = NULL;
+    if (nDockBarID != 0) {
+        CControlBar* p = GetControlBar(nDockBarID);
+        if (p != NULL && p->IsDockBar())
+            pDockBar = static_cast<CDockBar*>(p);
+    }
+    DockControlBar(pBar, pDockBar, lpRect);
+}
+
+// With no dock bar given, the bar docks on the side its alignment names.
+void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect) {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        return;
+    if (pDockBar == NULL) {
+        for (int i = 0; i < 4; i++) {
+            if ((kDockBarMap[i][1] & CBRS_ALIGN_ANY) == (pBar->m_dwStyle & CBRS_ALIGN_ANY)) {
+                CControlBar* p = GetControlBar(kDockBarMap[i][0]);
+                if (p != NULL && p->IsDockBar())
+                    pDockBar = static_cast<CDockBar*>(p);
+                break;
+            }
+        }
+    }
+    if (pDockBar == NULL)
+        return;
+    pDockBar->DockControlBar(pBar, lpRect);
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        return;
+    // A bar already floating alone in this orientation only moves.
+    if (pBar->m_pDockSite != NULL && pBar->m_pDockBar != NULL) {
+        CDockBar* pDockBar = pBar->m_pDockBar;
+        if (pDockBar->m_bFloating && pDockBar->GetDockedCount() == 1 &&
+            (dwStyle & pDockBar->m_dwStyle & CBRS_ALIGN_ANY) != 0) {
+            CFrameWnd* pDockFrame = pDockBar->GetParentFrame();
+            if (pDockFrame != NULL) {
+                pDockFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                pDockFrame->RecalcLayout(TRUE);
+                pDockFrame->UpdateWindow();
+                return;
+            }
+        }
+    }
+    if (pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) {
+        dwStyle |= CBRS_SIZE_DYNAMIC;
+        if (dwStyle & CBRS_ORIENT_VERT) {
+            dwStyle &= ~CBRS_ALIGN_ANY;
+            dwStyle |= CBRS_ALIGN_TOP;
+        }
+    }
+    CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
+    if (pDockFrame == NULL)
+        return;
+    pDockFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (pDockFrame->m_hWndOwner == NULL)
+        pDockFrame->m_hWndOwner = pBar->m_hWnd;
+    pDockFrame->m_wndDockBar.DockControlBar(pBar);
+    pDockFrame->RecalcLayout(TRUE);
+    if (GetStyle() & WS_VISIBLE) {
+        pDockFrame->ShowWindow(SW_SHOWNA);
+        pDockFrame->UpdateWindow();
+    }
+}
+
+CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle) {
+    CMiniDockFrameWnd* pFrame = new CMiniDockFrameWnd;
+    if (!pFrame->Create(this, dwStyle)) {
+        // A frame whose window never existed is not deleted by PostNcDestroy.
+        if (pFrame->GetSafeHwnd() == NULL)
+            delete pFrame;
+        return NULL;
+    }
+    return pFrame;
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) {
+    if (nID == 0)
+        return NULL;
+    for (CControlBar* pBar : m_listControlBars)
+        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && (UINT)::GetDlgCtrlID(pBar->m_hWnd) == nID)
+            return pBar;
+    return NULL;
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar) {
+    if (std::find(m_listControlBars.begin(), m_listControlBars.end(), pBar) == m_listControlBars.end())
+        m_listControlBars.push_back(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
+    m_listControlBars.remove(pBar);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
+        return;
+    CFrameWnd* pParentFrame = pBar->GetDockingFrame();
+    if (pParentFrame == NULL)
+        pParentFrame = this;
+    if (bDelay) {
+        pBar->DelayShow(bShow);
+        pParentFrame->DelayRecalcLayout();
+    } else {
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
+                               (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        pBar->DelayShow(bShow);
+        if (bShow || !pBar->IsFloating())
+            pParentFrame->RecalcLayout(FALSE);
+    }
+    // A floating frame shows while one of its bars does.
+    if (pBar->IsFloating() && pParentFrame != this) {
+        int nVisCount = pBar->m_pDockBar != NULL ? pBar->m_pDockBar->GetDockedVisibleCount() : (bShow ? 1 : 0);
+        if (nVisCount == 1 && bShow)
+            pParentFrame->ShowWindow(SW_SHOWNA);
+        else if (nVisCount == 0)
+            pParentFrame->ShowWindow(SW_HIDE);
+        else if (!bDelay)
+            pParentFrame->RecalcLayout(FALSE);
+    }
+}
+
+DWORD CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
+    dwDockStyle &= CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI;
+    if (ppDockBar != NULL)
+        *ppDockBar = NULL;
+    for (CControlBar* pBar : m_listControlBars) {
+        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL)
+            continue;
+        CDockBar* pDockBar = static_cast<CDockBar*>(pBar);
+        if (!pDockBar->IsWindowVisible() || !(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY))
+            continue;
+        if (pDockBar->m_bFloating && !(dwDockStyle & pDockBar->m_dwStyle & CBRS_FLOAT_MULTI))
+            continue;
+        CRect rectBar;
+        pDockBar->GetWindowRect(&rectBar);
+        // An empty dock bar is still a one-pixel target along its edge.
+        if (rectBar.Width() == 0)
+            rectBar.right++;
+        if (rectBar.Height() == 0)
+            rectBar.bottom++;
+        if (rectBar.IntersectRect(&rectBar, &rect)) {
+            if (ppDockBar != NULL)
+                *ppDockBar = pDockBar;
+            return pDockBar->m_dwStyle & dwDockStyle;
+        }
+    }
+    return 0;
+}
+
+void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags) {
+    for (CControlBar* pBar : m_listControlBars) {
+        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL)
+            continue;
+        CDockBar* pDockBar = static_cast<CDockBar*>(pBar);
+        if (!pDockBar->m_bFloating)
+            continue;
+        CFrameWnd* pFrame = pDockBar->GetParentFrame();
+        if (pFrame != NULL && pFrame != this)
+            pFrame->SendMessage(WM_FLOATSTATUS, dwFlags, 0);
+    }
+}
+
+// Destroys the dock bars (with the bars docked in them) and the floating
+// frames; the list changes while they go, so it is copied first.
+void CFrameWnd::DestroyDockBars() {
+    std::vector<HWND> dockBars;
+    for (CControlBar* pBar : m_listControlBars)
+        if (pBar != NULL && pBar->IsDockBar() && pBar->GetSafeHwnd() != NULL)
+            dockBars.push_back(pBar->m_hWnd);
+    for (HWND hWnd : dockBars) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (pWnd == NULL || !::IsWindow(hWnd))
+            continue;
+        CDockBar* pDockBar = static_cast<CDockBar*>(pWnd);
+        if (pDockBar->m_bFloating) {
+            CFrameWnd* pFrame = pDockBar->GetParentFrame();
+            if (pFrame != NULL && pFrame != this)
+                pFrame->DestroyWindow();
+        } else {
+            pDockBar->DestroyWindow();
+        }
+    }
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID) {
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar != NULL) {
+        ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar != NULL) {
+        pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
+        return;
+    }
+    pCmdUI->ContinueRouting();
+}
