@@ -315,13 +315,13 @@ UINT ProcessThreadProc(LPVOID pParam) {
 void CQelView::ProcessVideo() {
     HWND hView = m_hWnd;
     DWORD t0 = ::GetTickCount();
-    m_nFramesDone = 0;
 
     m_csFrame.Lock();
     if (!IsCurrentWorker()) {
         m_csFrame.Unlock();
         return;
     }
+    m_nFramesDone = 0;
     ReleaseFrameImages();
     m_csFrame.Unlock();
     ::InvalidateRect(hView, NULL, TRUE);
@@ -380,9 +380,12 @@ void CQelView::ProcessVideo() {
                                   (int)m_nFramesDone, ".bmp");
             if (n > 0 && (size_t)n < sizeof(name)) SaveFrameImage(name, m_pOutputImage);
         }
+        // Counted in the same hold as the write, so that a run ended from the
+        // window thread has counted exactly the frames it wrote, and a late
+        // count of an ended worker never reaches the next run.
+        LONG nDone = ::InterlockedIncrement(&m_nFramesDone);
         m_csFrame.Unlock();
 
-        LONG nDone = ::InterlockedIncrement(&m_nFramesDone);
         if (nDone % 5 == 0) {
             DWORD now = ::GetTickCount();
             int elapsed = (int)(now - t0);

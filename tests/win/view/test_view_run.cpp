@@ -1,0 +1,290 @@
+// Whole runs as a user makes them: open a small video, confirm the settings,
+// and find the enlarged video written, the last frames on screen and the
+// progress dialog gone; x4 with speed first; no output file; the writer
+// failing (a BMP series instead); and the videos and paths that must start
+// no run.
+#include "tests/win/view/view_helpers.h"
+
+using namespace viewtest;
+
+static const char kAviFailure[] =
+    "Fail to create AVI file because MPEG4 codec is needed. Save image sequences instead.";
+
+// Waits for the run that the last confirmed settings started, to its end.
+static bool WaitWholeRun(CWinThread* before) {
+    bool started = winui::WaitFor(
+        [before] { return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; }) != before; }, 20000);
+    return started && WaitRunEnd();
+}
+
+static CWinThread* LastWorker() { return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; }); }
+
+// The mean difference of the enlarged frame, sampled at the centres of the
+// input's pixels, from the input: small when the enlargement shows the
+// input, large when colours or positions are mixed up.
+static double MeanEnlargementError(int magnification) {
+    double error = -1.0;
+    winui::OnUi([&] {
+        FrameImageInfo in, out;
+        if (!GetFrameImageInfo(View()->m_pInputImage, &in) || !GetFrameImageInfo(View()->m_pOutputImage, &out))
+            return;
+        double sum = 0.0;
+        long n = 0;
+        for (int y = 2; y < in.height - 2; ++y)
+            for (int x = 2; x < in.width - 2; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    int a = in.imageData[(size_t)y * in.widthStep + 3 * x + c];
+                    int b = out.imageData[(size_t)(y * magnification + magnification / 2) * out.widthStep +
+                                          3 * (x * magnification + magnification / 2) + c];
+                    sum += std::abs(a - b);
+                    ++n;
+                }
+        error = n ? sum / n : -1.0;
+    });
+    return error;
+}
+
+// The view's input image holds exactly the last frame of the video.
+static bool ShowsLastFrame(const std::string& video) {
+    CCamCapture reader;
+    if (!reader.Init(video.c_str())) return false;
+    std::vector<unsigned char> last;
+    FrameImageInfo info = {};
+    while (IplImage* frame = (IplImage*)reader.GetFrameAsIplImage()) {
+        GetFrameImageInfo(frame, &info);
+        last.clear();
+        for (int y = 0; y < info.height; ++y)
+            last.insert(last.end(), info.imageData + (size_t)y * info.widthStep,
+                        info.imageData + (size_t)y * info.widthStep + 3 * info.width);
+    }
+    reader.Release();
+    bool same = false;
+    winui::OnUi([&] {
+        FrameImageInfo shown;
+        if (!GetFrameImageInfo(View()->m_pInputImage, &shown) || shown.width != info.width ||
+            shown.height != info.height)
+            return;
+        same = true;
+        for (int y = 0; y < shown.height && same; ++y)
+            same = std::memcmp(shown.imageData + (size_t)y * shown.widthStep, &last[(size_t)y * 3 * info.width],
+                               3 * info.width) == 0;
+    });
+    return same;
+}
+
+static void CheckScreen(int inputWidth, const char* when) {
+    HWND view = ViewWindow();
+    winui::OnUi([view] { RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); });
+    winui::Pixels p = winui::Capture(view);
+    int inputDiff = 1000, outputDiff = 1000;
+    winui::OnUi([&] {
+        inputDiff = MaxPixelDifference(p, 16, 16, View()->m_pInputImage);
+        outputDiff = MaxPixelDifference(p, 16 + inputWidth + 16, 16, View()->m_pOutputImage);
+    });
+    std::string w = std::string(" (") + when + ")";
+    ZCHECK_EQ(0, inputDiff, "the last input frame stays on screen at (16, 16)" + w);
+    ZCHECK_EQ(0, outputDiff, "the last enlarged frame stays on screen 16 pixels to its right" + w);
+}
+
+// What every run that ended by itself leaves.
+static void CheckEnded(const char* when) {
+    std::string w = std::string(" (") + when + ")";
+    winui::Sync();
+    ZCHECK(!ProgressShown() && ProgressFlag() == 0, "the progress dialog is hidden at the end" + w);
+    ZCHECK(!ProgressItem().checked, "View > Progress is unchecked at the end" + w);
+    winui::Sync();
+    ZCHECK(!winui::ToolbarButton(ID_PAUSE_RESUME).enabled && !winui::ToolbarButton(IDC_STOP).enabled,
+           "pause/resume and stop are greyed at the end" + w);
+    ZCHECK(OnView<bool>([](CQelView* v) { return v->m_camCapture.m_pCapture == nullptr &&
+                                                 v->m_aviWriter.m_pWriter == nullptr; }),
+           "the reader and the writer are released at the end" + w);
+}
+
+int main() {
+    return winui::RunProgram([] {
+        HWND frame = winui::MainWindow();
+        ZCHECK(frame != nullptr, "the main window comes up");
+        if (!frame) return;
+        winui::Sync();
+
+        const std::string folder = TempFolder("run");
+        const std::string video = folder + "clip.avi";
+        ZCHECK(MakeVideo(video, 64, 48, 5), "a 5-frame 64 x 48 video is made for the test");
+
+        // ---- x2, normal, into the preset output file.
+        {
+            CWinThread* before = LastWorker();
+            HWND setting = OpenVideo(video);
+            ZCHECK(setting != nullptr, "File > Open shows the settings dialog after the open dialog");
+            if (!setting) return;
+            ZCHECK_EQ(folder + "clip_output.avi", winui::ItemText(setting, IDC_EDIT_OUTPUT_FILE),
+                      "the output path is preset to the input's folder and name with \"_output\"");
+            ZCHECK_EQ(video, winui::Text(frame), "the video's full path becomes the window title");
+            ConfirmSettings(setting, RunSettings());
+            ZCHECK(WaitWholeRun(before), "the run starts and ends by itself");
+            ZCHECK_EQ(video, winui::Text(frame), "the title keeps the video's path");
+
+            AviFacts avi = ReadAvi(folder + "clip_output.avi");
+            ZCHECK(avi.headers, "an AVI file is written");
+            ZCHECK_EQ(5, avi.headerFrames, "its header counts 5 frames");
+            ZCHECK_EQ(5, avi.readFrames, "5 frames can be read back");
+            ZCHECK(avi.fps > 29.99 && avi.fps < 30.01, "at 30 frames per second");
+            ZCHECK_EQ(std::string("MP42"), avi.codec, "coded as MP42");
+            ZCHECK(avi.width == 128 && avi.height == 96 && avi.readWidth == 128 && avi.readHeight == 96,
+                   "of 128 x 96 pixels");
+
+            ZCHECK_EQ(5, FramesDone(), "5 frames are counted");
+            ZCHECK(ShowsLastFrame(video), "the view keeps the video's last frame");
+            double error = MeanEnlargementError(2);
+            ZCHECK(error >= 0.0 && error < 25.0, "the enlarged frame shows the input, colours in place");
+            CheckScreen(64, "x2");
+            CheckEnded("x2");
+            ZCHECK_EQ(100, ProgressPos(), "the bar stands at 100 after the last frame");
+            double fps = OnView<double>([](CQelView* v) { return (double)v->m_dFps; });
+            char rate[64];
+            std::snprintf(rate, sizeof(rate), "fps = %.2f", fps);
+            ZCHECK(fps > 0.0, "the rate of the 5 frames is measured");
+            HWND view = ViewWindow();
+            winui::OnUi([view] { RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
+            ZCHECK_EQ(std::string(rate), winui::StatusPaneText(0), "the status bar shows the measured rate");
+        }
+
+        // ---- x4 with speed first, into a file chosen by the user.
+        {
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.x4 = true;
+            s.speedFirst = true;
+            s.output = folder + "x4.avi";
+            ZCHECK(StartRun(video, s), "a second File > Open shows the settings again");
+            ZCHECK(WaitWholeRun(before), "the x4 run starts and ends by itself");
+            ZCHECK(OnView<bool>([](CQelView* v) { return v->m_nMode == 2 && v->m_dMagnification == 4.0; }),
+                   "the view runs at x4 in speed-first mode");
+            AviFacts avi = ReadAvi(folder + "x4.avi");
+            ZCHECK_EQ(5, avi.readFrames, "the x4 file holds 5 frames");
+            ZCHECK(avi.width == 256 && avi.height == 192, "of 256 x 192 pixels");
+            double error = MeanEnlargementError(4);
+            ZCHECK(error >= 0.0 && error < 25.0, "the x4 frame shows the input");
+            CheckScreen(64, "x4");
+            CheckEnded("x4");
+        }
+
+        // ---- The output-file check off: frames shown, nothing written.
+        {
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.saveOutput = false;
+            s.output = folder + "none.avi";
+            ZCHECK(StartRun(video, s), "File > Open for a run without output");
+            ZCHECK(WaitWholeRun(before), "the run without output ends by itself");
+            ZCHECK(!FileExists(folder + "none.avi"), "no AVI file is written");
+            ZCHECK(!FileExists(folder + "clip_output00000.bmp"), "and no image either");
+            ZCHECK_EQ(5, FramesDone(), "all 5 frames are enlarged and shown");
+            CheckScreen(64, "no output");
+        }
+
+        // ---- The writer cannot be created: a BMP series in the input's folder.
+        {
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.output = folder + "no_such_folder\\out.avi";
+            HWND setting = OpenVideo(video);
+            ZCHECK(setting != nullptr, "File > Open for a run whose writer fails");
+            if (!setting) return;
+            ConfirmSettings(setting, s);
+            ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK),
+                      "the user is told that images are saved instead");
+            ZCHECK(WaitWholeRun(before), "the run with images ends by itself");
+            for (int i = 0; i < 5; ++i) {
+                char name[32];
+                std::snprintf(name, sizeof(name), "clip_output%05d.bmp", i);
+                int w = 0, h = 0;
+                BmpSize(folder + name, &w, &h);
+                ZCHECK(w == 128 && h == 96, std::string(name) + " is a 128 x 96 image in the input's folder");
+            }
+            ZCHECK(!FileExists(folder + "clip_output00005.bmp"), "one image per frame, numbered from 00000");
+            ZCHECK(!FileExists(folder + "no_such_folder"), "nothing is made at the failed output path");
+        }
+
+        // ---- The output path naming the input video itself starts no run.
+        {
+            std::string original = ReadBytes(video);
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.output = folder + "CLIP.AVI";
+            HWND setting = OpenVideo(video);
+            ZCHECK(setting != nullptr, "File > Open with the input as output");
+            if (!setting) return;
+            ConfirmSettings(setting, s);
+            std::string text = winui::AnswerMessageBox(IDOK);
+            ZCHECK(text.find("input video itself") != std::string::npos,
+                   "the user is told that the output would be the input (" + text + ")");
+            winui::Pause(300);
+            ZCHECK(LastWorker() == before && !Running(), "no run starts");
+            ZCHECK(ReadBytes(video) == original, "the input video is untouched");
+        }
+
+        // ---- A video the engine refuses (8 x 8: too small to enlarge).
+        {
+            const std::string tiny = folder + "tiny.avi";
+            ZCHECK(MakeVideo(tiny, 8, 8, 3), "an 8 x 8 video is made");
+            CWinThread* before = LastWorker();
+            ZCHECK(StartRun(tiny, RunSettings()), "File > Open of the tiny video");
+            std::string text = winui::AnswerMessageBox(IDOK);
+            ZCHECK(text.find("too small") != std::string::npos, "the user is told it is too small (" + text + ")");
+            winui::Pause(300);
+            ZCHECK(LastWorker() == before && !Running(), "no run starts");
+            ZCHECK(!FileExists(folder + "tiny_output.avi"), "and no output file is made");
+            winui::Sync();
+            ZCHECK(!ProgressShown(), "the progress dialog stays hidden");
+        }
+
+        // ---- Image names that would not fit: no run.
+        {
+            std::string deep = folder + std::string(200, 'd') + "\\";
+            CreateDirectoryA(deep.c_str(), nullptr);
+            const std::string longVideo = deep + "v.avi";
+            ZCHECK(MakeVideo(longVideo, 64, 48, 2), "a video in a deep folder is made");
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.output = folder + "no_such_folder\\out.avi";
+            ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
+            std::string text = winui::AnswerMessageBox(IDOK);
+            ZCHECK(text.find("longer than 255") != std::string::npos,
+                   "the user is told the image names would be too long (" + text + ")");
+            winui::Pause(300);
+            ZCHECK(LastWorker() == before && !Running(), "no run starts");
+            ZCHECK(!FileExists(deep + "v_output00000.bmp"), "no image is written");
+        }
+
+        // ---- A video with no readable frame: the run ends at once and the
+        // placeholders come back.
+        {
+            std::string bytes = ReadBytes(video);
+            size_t movi = bytes.find("movi");
+            ZCHECK(movi != std::string::npos, "the test video has a frame list");
+            const std::string empty = folder + "empty.avi";
+            WriteBytes(empty, bytes.substr(0, movi + 4));
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.saveOutput = false;
+            HWND setting = OpenVideo(empty);
+            if (setting) {
+                ConfirmSettings(setting, s);
+                ZCHECK(WaitWholeRun(before), "the run of a video without frames ends by itself");
+                ZCHECK_EQ(0, FramesDone(), "no frame is counted");
+                ZCHECK(OnView<bool>([](CQelView* v) { return v->m_pInputImage == nullptr; }),
+                       "the view holds no frame");
+                CheckEnded("no frame");
+                HWND view = ViewWindow();
+                winui::Pixels p = winui::Capture(view);
+                ZCHECK(p.count(RGB(0, 0, 0), 16, 16, 336, 256) > 320 * 200,
+                       "the placeholders show again after the run");
+            } else {
+                // The reader may refuse such a file at once.
+                ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK),
+                          "a video that cannot be opened is reported");
+            }
+        }
+    });
+}
