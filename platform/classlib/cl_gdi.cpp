@@ -4,11 +4,7 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#if __has_include("cl_wnd.h") && __has_include("cl_bars.h") && __has_include("cl_app.h") && \
-    __has_include("cl_docview.h") && __has_include("cl_frame.h") && __has_include("cl_thread.h")
 #include "classlib.h"
-#define CL_HAVE_CWND 1
-#endif
 
 namespace {
 
@@ -79,11 +75,7 @@ CGdiObject* newWrapperFor(HGDIOBJ h) {
     }
 }
 
-#ifdef CL_HAVE_CWND
 HWND hwndOf(CWnd* pWnd) { return pWnd ? pWnd->GetSafeHwnd() : nullptr; }
-#else
-HWND hwndOf(CWnd*) { return nullptr; }
-#endif
 
 }  // namespace
 
@@ -218,12 +210,8 @@ BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutp
 }
 
 CWnd* CDC::GetWindow() const {
-#ifdef CL_HAVE_CWND
     HWND h = ::WindowFromDC(m_hDC);
     return h ? CWnd::FromHandle(h) : nullptr;
-#else
-    return nullptr;
-#endif
 }
 
 CDC* CDC::FromHandle(HDC hDC) {
