@@ -1,5 +1,5 @@
 // The docking members of CFrameWnd: dock bars, docking and floating bars,
-// showing and hiding them, and View > Toolbar / View > Status Bar.
+// showing and hiding them.
 #include "classlib.h"
 
 #include <algorithm>
@@ -219,22 +219,4 @@ void CFrameWnd::DestroyDockBars() {
             pDockBar->DestroyWindow();
         }
     }
-}
-
-BOOL CFrameWnd::OnBarCheck(UINT nID) {
-    CControlBar* pBar = GetControlBar(nID);
-    if (pBar != NULL) {
-        ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
-        return TRUE;
-    }
-    return FALSE;
-}
-
-void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
-    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
-    if (pBar != NULL) {
-        pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0);
-        return;
-    }
-    pCmdUI->ContinueRouting();
 }

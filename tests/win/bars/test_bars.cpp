@@ -1,0 +1,289 @@
+// Toolbar, status bar and docking in a real frame: where the bars sit, how
+// they move between the dock bars and a floating frame, View > Toolbar and
+// View > Status Bar, the toolbar's buttons and images, the status bar's
+// panes and keyboard indicators, tooltips and fly-by prompts.
+#include <string>
+
+#include "tests/win/bars/bars_frame.h"
+#include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
+
+static CBarsApp theApp;
+
+namespace {
+
+CBarsFrame* Frame() { return theApp.m_pFrame; }
+
+std::string PaneText(HWND status, int pane) {
+    char buf[256] = "";
+    SendMessageA(status, SB_GETTEXTA, pane, (LPARAM)buf);
+    return buf;
+}
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+
+HWND DockBar(UINT id) {
+    HWND h = nullptr;
+    winui::OnUi([&] { h = Frame()->GetControlBar(id)->GetSafeHwnd(); });
+    return h;
+}
+
+bool MenuChecked(UINT id) {
+    for (const winui::MenuItem& item : winui::MenuItems(1))
+        if (item.id == id)
+            return item.checked;
+    return false;
+}
+
+void CheckLayout() {
+    HWND frame = Frame()->m_hWnd;
+    HWND top = DockBar(AFX_IDW_DOCKBAR_TOP), bottom = DockBar(AFX_IDW_DOCKBAR_BOTTOM);
+    HWND tool = Frame()->m_wndToolBar.m_hWnd, status = Frame()->m_wndStatusBar.m_hWnd;
+    HWND config = Frame()->m_wndConfigBar.m_hWnd;
+    RECT client = ClientScreenRect(frame);
+
+    ZCHECK(top != nullptr && bottom != nullptr && DockBar(AFX_IDW_DOCKBAR_LEFT) != nullptr &&
+               DockBar(AFX_IDW_DOCKBAR_RIGHT) != nullptr,
+           "EnableDocking(CBRS_ALIGN_ANY) makes the four dock bars");
+    ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "the toolbar docks in the top dock bar");
+    ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(config), "the docking bar docks in the bottom dock bar");
+    ZCHECK(GetParent(status) == frame, "the status bar stays a child of the frame");
+
+    RECT rTop = ScreenRect(top), rBottom = ScreenRect(bottom), rStatus = ScreenRect(status);
+    RECT rTool = ScreenRect(tool);
+    ZCHECK_EQ(client.top, rTop.top, "the top dock bar starts at the top of the client area");
+    ZCHECK_EQ(Width(client), Width(rTop), "the top dock bar spans the client area");
+    ZCHECK(Height(rTop) > 0, "the top dock bar holds the toolbar");
+    ZCHECK(rTool.top <= rTop.top + 2 && rTool.bottom <= rTop.bottom, "the toolbar lies in the top dock bar");
+    ZCHECK(Height(rTool) >= 22, "the toolbar is at least one button high");
+    ZCHECK_EQ(client.bottom, rStatus.bottom, "the status bar is at the bottom of the client area");
+    ZCHECK_EQ(Width(client), Width(rStatus), "the status bar spans the client area");
+    ZCHECK_EQ(rStatus.top, rBottom.bottom, "the bottom dock bar sits just above the status bar");
+    ZCHECK(Height(rBottom) > 0, "the bottom dock bar holds the docking bar");
+}
+
+}  // namespace
+
+int main() {
+    return winui::RunProgram([] {
+        HWND frame = winui::MainWindow();
+        ZCHECK(frame != nullptr && Frame() != nullptr, "the frame with its bars is created and shown");
+        if (frame == nullptr || Frame() == nullptr)
+            return;
+        winui::Sync();
+        CheckLayout();
+        HWND tool = Frame()->m_wndToolBar.m_hWnd;
+        HWND status = Frame()->m_wndStatusBar.m_hWnd;
+
+        // ---- Docking at the bottom, at the left and back at the top.
+        winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_BOTTOM); });
+        winui::Sync();
+        ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(tool), "DockControlBar moves the toolbar to the bottom dock bar");
+        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
+        ZCHECK(ScreenRect(tool).top >= ScreenRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
+               "a bar docked later gets a row below the ones there");
+        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top, "both rows stay above the status bar");
+        BOOL bHorz = FALSE, bVert = TRUE;
+        winui::OnUi([&] {
+            bHorz = Frame()->m_wndToolBar.IsHorzDocked();
+            bVert = Frame()->m_wndToolBar.IsVertDocked();
+        });
+        ZCHECK(bHorz && !bVert, "docked at the bottom the toolbar is horizontal");
+
+        winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_LEFT); });
+        winui::Sync();
+        RECT rTool = ScreenRect(tool);
+        winui::OnUi([&] { bVert = Frame()->m_wndToolBar.IsVertDocked(); });
+        ZCHECK(bVert && ParentId(tool) == AFX_IDW_DOCKBAR_LEFT, "the toolbar docks at the left side");
+        ZCHECK(Height(rTool) > Width(rTool), "docked at a side the toolbar stands upright");
+
+        winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_TOP); });
+        winui::Sync();
+        rTool = ScreenRect(tool);
+        ZCHECK(Width(rTool) > Height(rTool), "back at the top the toolbar lies flat again");
+        ZCHECK_EQ(0, Width(ScreenRect(DockBar(AFX_IDW_DOCKBAR_LEFT))), "the left dock bar empties");
+        CheckLayout();
+
+        // ---- Floating and docking again through the docking context.
+        BOOL bFloating = FALSE, bMini = FALSE;
+        HWND mini = nullptr;
+        winui::OnUi([&] {
+            Frame()->FloatControlBar(&Frame()->m_wndToolBar, CPoint(300, 300));
+            bFloating = Frame()->m_wndToolBar.IsFloating();
+            CFrameWnd* pMini = Frame()->m_wndToolBar.GetDockingFrame();
+            bMini = pMini != NULL && pMini->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd));
+            mini = pMini != NULL ? pMini->m_hWnd : nullptr;
+        });
+        winui::Sync();
+        ZCHECK(bFloating && bMini, "a floating toolbar lives in a floating frame");
+        ZCHECK(mini != nullptr && IsWindowVisible(mini), "the floating frame shows");
+        ZCHECK_EQ(AFX_IDW_DOCKBAR_FLOAT, ParentId(tool), "its dock bar is the floating one");
+        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the top dock bar empties");
+        RECT rMini = ScreenRect(mini);
+        ZCHECK(rMini.left <= 300 && rMini.top <= 300 && rMini.right > 300, "the floating frame is where it was asked");
+        winui::OnUi([&] { Frame()->m_wndToolBar.m_pDockContext->ToggleDocking(); });
+        winui::Sync();
+        ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "toggling docks it where it was docked last");
+        ZCHECK(!IsWindow(mini), "the emptied floating frame goes away");
+        CheckLayout();
+
+        // ---- View > Toolbar and View > Status Bar.
+        ZCHECK(MenuChecked(ID_VIEW_TOOLBAR) && MenuChecked(ID_VIEW_STATUS_BAR),
+               "both View items are ticked while their bars show");
+        winui::Command(ID_VIEW_TOOLBAR);
+        winui::Sync();
+        ZCHECK(!IsWindowVisible(tool), "View > Toolbar hides the toolbar");
+        ZCHECK(!MenuChecked(ID_VIEW_TOOLBAR), "and its tick goes");
+        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the frame gets the room back");
+        winui::Command(ID_VIEW_STATUS_BAR);
+        winui::Sync();
+        ZCHECK(!IsWindowVisible(status), "View > Status Bar hides the status bar");
+        ZCHECK(!MenuChecked(ID_VIEW_STATUS_BAR), "and its tick goes");
+        ZCHECK_EQ(ClientScreenRect(frame).bottom, ScreenRect(DockBar(AFX_IDW_DOCKBAR_BOTTOM)).bottom,
+                  "the bottom dock bar moves down to the frame's edge");
+        winui::Command(ID_VIEW_TOOLBAR);
+        winui::Command(ID_VIEW_STATUS_BAR);
+        winui::Sync();
+        ZCHECK(IsWindowVisible(tool) && IsWindowVisible(status), "a second toggle shows both bars again");
+        ZCHECK(MenuChecked(ID_VIEW_TOOLBAR) && MenuChecked(ID_VIEW_STATUS_BAR), "with their ticks");
+        CheckLayout();
+        winui::OnUi([&] { Frame()->ShowControlBar(&Frame()->m_wndStatusBar, FALSE, TRUE); });
+        ZCHECK(IsWindowVisible(status), "a delayed hide waits for the idle time");
+        winui::Sync();
+        ZCHECK(!IsWindowVisible(status), "and happens then");
+        winui::OnUi([&] { Frame()->ShowControlBar(&Frame()->m_wndStatusBar, TRUE, FALSE); });
+        ZCHECK(IsWindowVisible(status), "an immediate show shows at once");
+
+        // ---- Buttons: positions, info, images, command state.
+        struct {
+            UINT id;
+            int index;
+        } positions[] = {{ID_FILE_OPEN, 0}, {ID_APP_ABOUT, 2}, {ID_PAUSE_RESUME, 4}, {IDC_STOP, 5}, {12345, -1}};
+        for (const auto& p : positions) {
+            int index = -2;
+            winui::OnUi([&] { index = Frame()->m_wndToolBar.CommandToIndex(p.id); });
+            ZCHECK_EQ(p.index, index, "CommandToIndex finds each button of the resource, -1 for none");
+        }
+        UINT nID = 0, nStyle = 0;
+        int iImage = -1;
+        winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(4, nID, nStyle, iImage); });
+        ZCHECK_EQ((UINT)ID_PAUSE_RESUME, nID, "GetButtonInfo gives the button's command");
+        ZCHECK_EQ(2, iImage, "and its image, counted over the buttons only");
+        ZCHECK(nStyle & TBBS_DISABLED, "a command nobody handles leaves its button disabled");
+        ZCHECK_EQ(TBBS_BUTTON, nStyle & 0xFFFF, "the button style is a push button");
+        UINT nSepID = 99, nSepStyle = 0;
+        int iSep = 0;
+        winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(1, nSepID, nSepStyle, iSep); });
+        ZCHECK(nSepID == 0 && (nSepStyle & TBBS_SEPARATOR), "position 1 is a separator");
+
+        int nPlay = -1, nPause = -1, nCount = 0;
+        winui::OnUi([&] {
+            CToolBarCtrl& ctrl = Frame()->m_wndToolBar.GetToolBarCtrl();
+            nPlay = ctrl.AddBitmap(1, IDB_PLAY);
+            CBitmap pause;
+            pause.LoadBitmap(IDB_PAUSE);
+            nPause = ctrl.AddBitmap(1, &pause);
+            nCount = ImageList_GetImageCount(ctrl.GetImageList());
+        });
+        ZCHECK_EQ(4, nPlay, "an added image follows the four of the toolbar bitmap");
+        ZCHECK_EQ(5, nPause, "a second one follows it");
+        ZCHECK_EQ(6, nCount, "the image list then holds six images");
+        winui::OnUi([&] {
+            Frame()->m_wndToolBar.SetButtonInfo(4, nID, nStyle, nPause);
+            Frame()->m_wndToolBar.GetButtonInfo(4, nID, nStyle, iImage);
+        });
+        winui::ToolButton pauseButton = winui::ToolbarButton(ID_PAUSE_RESUME);
+        ZCHECK_EQ(nPause, iImage, "SetButtonInfo puts the new image on the button");
+        ZCHECK_EQ(nPause, pauseButton.image, "the control shows that image");
+        ZCHECK(pauseButton.exists && !pauseButton.enabled, "the style given back keeps the button disabled");
+        ZCHECK_EQ(4, winui::ToolbarButton(ID_PAUSE_RESUME).index, "and at its place");
+
+        ZCHECK(winui::ToolbarButton(ID_APP_ABOUT).enabled, "a command the frame handles enables its button");
+        winui::OnUi([&] { Frame()->m_bOpenEnabled = FALSE; });
+        winui::Sync();
+        ZCHECK(!winui::ToolbarButton(ID_FILE_OPEN).enabled, "an update handler disables its button at idle time");
+        winui::OnUi([&] { Frame()->m_bOpenEnabled = TRUE; });
+        winui::Sync();
+        ZCHECK(winui::ToolbarButton(ID_FILE_OPEN).enabled, "and enables it again");
+        ZCHECK(winui::ClickToolbarButton(ID_FILE_OPEN), "the Open button can be clicked");
+        ZCHECK(winui::WaitFor([] { return Frame()->m_nOpenCount == 1; }, 5000),
+               "a click on a docked button reaches the frame as its command");
+
+        // ---- Tooltips and fly-by prompts.
+        struct {
+            UINT id;
+            const char* tip;
+        } tips[] = {{ID_FILE_OPEN, "Open"}, {ID_APP_ABOUT, "About"}, {ID_PAUSE_RESUME, ""}, {IDC_STOP, ""}};
+        for (const auto& t : tips) {
+            char buf[80] = "x";
+            NMTBGETINFOTIPA info = {};
+            info.hdr.hwndFrom = tool;
+            info.hdr.idFrom = AFX_IDW_TOOLBAR;
+            info.hdr.code = TBN_GETINFOTIPA;
+            info.pszText = buf;
+            info.cchTextMax = sizeof(buf);
+            info.iItem = (int)t.id;
+            SendMessageA(tool, WM_NOTIFY, AFX_IDW_TOOLBAR, (LPARAM)&info);
+            ZCHECK_EQ(std::string(t.tip), std::string(buf), "a button's tooltip is its string after the line break");
+        }
+        auto hot = [&](UINT idNew, DWORD flags) {
+            NMTBHOTITEM info = {};
+            info.hdr.hwndFrom = tool;
+            info.hdr.idFrom = AFX_IDW_TOOLBAR;
+            info.hdr.code = TBN_HOTITEMCHANGE;
+            info.idNew = (int)idNew;
+            info.dwFlags = flags;
+            SendMessageA(tool, WM_NOTIFY, AFX_IDW_TOOLBAR, (LPARAM)&info);
+        };
+        hot(ID_FILE_OPEN, HICF_MOUSE);
+        ZCHECK_EQ(std::string("Open an existing document"), PaneText(status, 0),
+                  "resting on a button puts its prompt in the message pane");
+        hot(0, HICF_MOUSE | HICF_LEAVING);
+        ZCHECK_EQ(std::string("Ready"), PaneText(status, 0), "leaving the buttons brings the idle message back");
+
+        // ---- Status bar panes.
+        int parts[8] = {};
+        int nParts = (int)SendMessageA(status, SB_GETPARTS, 8, (LPARAM)parts);
+        ZCHECK_EQ(4, nParts, "the status bar has the message pane and three indicators");
+        RECT rcStatus = winui::ClientRect(status);
+        int widths[4] = {parts[0], parts[1] - parts[0], parts[2] - parts[1], parts[3] - parts[2]};
+        ZCHECK(widths[0] > widths[1] + widths[2] + widths[3], "the message pane takes the room left over");
+        ZCHECK(parts[3] <= rcStatus.right && parts[3] >= rcStatus.right - 8, "the indicators end at the right edge");
+        winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); });
+        winui::Sync();
+        int parts2[8] = {};
+        SendMessageA(status, SB_GETPARTS, 8, (LPARAM)parts2);
+        ZCHECK_EQ(parts[0] + 100, parts2[0], "a wider frame widens the message pane alone");
+        ZCHECK_EQ(parts[3] - parts[2], parts2[3] - parts2[2], "the indicators keep their width");
+
+        SetWindowTextA(status, "fps = 0.00");
+        ZCHECK_EQ(std::string("fps = 0.00"), PaneText(status, 0), "the status bar's window text is the message pane");
+        char buf[64] = "";
+        GetWindowTextA(status, buf, sizeof(buf));
+        ZCHECK_EQ(std::string("fps = 0.00"), std::string(buf), "and reads back from it");
+        BOOL bSet = FALSE;
+        winui::OnUi([&] { bSet = Frame()->m_wndStatusBar.SetPaneText(5, "x"); });
+        ZCHECK(!bSet, "SetPaneText refuses a pane that does not exist");
+
+        // ---- Keyboard indicators follow the toggled state of their keys.
+        struct {
+            int vk;
+            int pane;
+            const char* text;
+        } keys[] = {{VK_CAPITAL, 1, "CAP"}, {VK_NUMLOCK, 2, "NUM"}, {VK_SCROLL, 3, "SCRL"}};
+        for (const auto& k : keys) {
+            for (int on = 1; on >= 0; on--) {
+                winui::OnUi([&] {
+                    BYTE state[256];
+                    GetKeyboardState(state);
+                    state[k.vk] = on ? 0x01 : 0x00;
+                    SetKeyboardState(state);
+                    SendMessageA(status, WM_IDLEUPDATECMDUI, TRUE, 0);
+                });
+                ZCHECK_EQ(std::string(on ? k.text : ""), PaneText(status, k.pane),
+                          std::string(k.text) + (on ? " shows while its key is on" : " is blank while its key is off"));
+            }
+        }
+    });
+}
