@@ -87,6 +87,16 @@ HWND FindTop(const char* cls, const char* caption, bool needMenu) {
     return a.found;
 }
 
+// The application's main window once it is shown: the one the application
+// names, else a visible top-level window of the program with a menu bar.
+HWND FindMain() {
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    HWND hwnd = main ? main->m_hWnd : nullptr;
+    if (hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd)) return hwnd;
+    return FindTop(nullptr, nullptr, true);
+}
+
 struct DescArgs {
     int id;
     HWND found;
@@ -136,7 +146,7 @@ DWORD WINAPI Driver(LPVOID param) {
     DriverArgs* args = static_cast<DriverArgs*>(param);
     (*args->script)();
     if (args->closeAtEnd && !g_programEnded) {
-        HWND frame = FindTop(nullptr, nullptr, true);
+        HWND frame = FindMain();
         if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
         if (!WaitFor([] { return g_programEnded.load(); }, 30000)) {
             Fail("the program ends when its main window is closed");
@@ -161,7 +171,7 @@ bool ProgramEnded() { return g_programEnded; }
 
 bool CloseProgram(int timeoutMs) {
     if (g_programEnded) return true;
-    HWND frame = FindTop(nullptr, nullptr, true);
+    HWND frame = FindMain();
     if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
     return WaitFor([] { return g_programEnded.load(); }, timeoutMs);
 }
@@ -240,7 +250,7 @@ void Sync() {
 
 HWND MainWindow(int timeoutMs) {
     HWND found = nullptr;
-    WaitFor([&] { return (found = FindTop(nullptr, nullptr, true)) != nullptr; }, timeoutMs);
+    WaitFor([&] { return (found = FindMain()) != nullptr; }, timeoutMs);
     return found;
 }
 

@@ -87,7 +87,9 @@ void OnUi(const std::function<void()>& fn);
 void PostToUi(const std::function<void()>& fn);
 
 // ---- Windows -------------------------------------------------------------------
-// The program's main frame window once it is shown (nullptr after a timeout).
+// The program's main window once it is shown: the application's main-window
+// pointer, else a visible top-level window with a menu bar (nullptr after a
+// timeout).
 HWND MainWindow(int timeoutMs = 30000);
 // The first visible top-level window of the program whose class and caption
 // match (nullptr: any); polls until the timeout.
