@@ -522,6 +522,14 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
 
 BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
     if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+    // A dialog inside another window (a panel) leaves shortcut keys to the
+    // windows above it, so the frame's accelerators work while the focus
+    // is in the panel.
+    if (m_hWnd && (GetStyle() & WS_CHILD) && (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)) {
+        bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = pMsg->message == WM_SYSKEYDOWN;
+        bool fkey = pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F24;
+        if (ctrl || alt || fkey) return FALSE;
+    }
     // Keyboard navigation (Tab, arrows, Enter, Escape, mnemonics) of the
     // dialog's controls.
     if (((pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) ||

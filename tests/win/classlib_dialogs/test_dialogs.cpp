@@ -556,6 +556,19 @@ void childPanel(HWND host) {
     panel.MoveWindow(0, 0, 300, 40);
     ZCHECK(panel.m_nSizes >= 1, "WM_SIZE reaches the panel's map");
     ZCHECK(panel.m_cx == 300 && panel.m_cy == 40, "with the new client size");
+
+    // Keys in the panel: navigation stays with the panel, shortcuts go on
+    // to the windows above it (the frame's accelerators).
+    struct KeyCase { UINT msg; WPARAM vk; bool panelTakesIt; const char* what; };
+    KeyCase keys[] = {
+        {WM_KEYDOWN, VK_TAB, true, "Tab is the panel's navigation"},
+        {WM_SYSKEYDOWN, 'O', false, "an Alt shortcut passes on"},
+        {WM_KEYDOWN, VK_F1, false, "a function key passes on"},
+    };
+    for (auto& k : keys) {
+        MSG m = {h, k.msg, k.vk, 1, 0, {0, 0}};
+        ZCHECK_EQ(k.panelTakesIt, (bool)panel.PreTranslateMessage(&m), k.what);
+    }
     panel.DestroyWindow();
     ZCHECK(!IsWindow(h), "the panel is destroyed");
 }
