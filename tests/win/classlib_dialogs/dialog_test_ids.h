@@ -18,3 +18,5 @@
 #define IDC_T_SECOND        1031
 #define IDC_T_PING          1032
 #define IDC_T_TRISTATE      1033
+
+#define IDS_T_GREETING      300

@@ -573,6 +573,16 @@ void childPanel(HWND host) {
     ZCHECK(!IsWindow(h), "the panel is destroyed");
 }
 
+// String resources of the program's module.
+void stringResources() {
+    CString s;
+    ZCHECK(s.LoadString(IDS_T_GREETING), "LoadString finds a string of the program");
+    ZCHECK_EQ(std::string("Frames done: %d of %d"), std::string((const char*)s), "with its text");
+    CString f;
+    f.Format(IDS_T_GREETING, 3, 10);
+    ZCHECK_EQ(std::string("Frames done: 3 of 10"), std::string((const char*)f), "Format by string id formats that text");
+}
+
 }  // namespace
 
 int main() {
@@ -580,6 +590,7 @@ int main() {
     HWND host = makeHost();
     ZCHECK(host != nullptr, "the host window exists");
 
+    stringResources();
     modalOkSavesAndValidates(host);
     modalCancelPaths(host);
     modalValidationFailureKeepsDialogOpen(host);
