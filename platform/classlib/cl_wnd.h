@@ -22,6 +22,11 @@
 #include "cl_cmdtarget.h"
 #include "cl_ids.h"
 
+// <windowsx.h> defines these names as macros.
+#ifdef SubclassWindow
+#undef SubclassWindow
+#endif
+
 class CDC;
 class CRgn;
 class CFont;
