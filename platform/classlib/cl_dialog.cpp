@@ -516,6 +516,10 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
+BOOL CDialog::ContinueModal() {
+    return CWnd::ContinueModal() && m_hWnd && ::IsWindow(m_hWnd);
+}
+
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl && pWndCtrl->GetSafeHwnd()) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, (WPARAM)pWndCtrl->m_hWnd, TRUE);
 }

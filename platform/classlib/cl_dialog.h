@@ -115,6 +115,9 @@ public:
     DWORD GetDefID() const { return (DWORD)::SendMessageA(m_hWnd, DM_GETDEFID, 0, 0); }
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The modal loop also ends when the window is gone (destroyed from
+    // outside); DoModal then returns -1.
+    BOOL ContinueModal() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     LPCSTR m_lpszTemplateName;            // resource name or MAKEINTRESOURCE id

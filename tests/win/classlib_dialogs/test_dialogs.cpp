@@ -128,6 +128,22 @@ public:
     }
 };
 
+// Destroys its own window when asked, as a parent's destruction would.
+const UINT WM_TEST_DESTROY = WM_APP + 5;
+class CDestroyedFromOutside : public CDialog {
+public:
+    CDestroyedFromOutside() : CDialog(IDD_TEST_NUMBERS) {}
+    afx_msg LRESULT OnKill(WPARAM, LPARAM) {
+        DestroyWindow();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDestroyedFromOutside, CDialog)
+    ON_MESSAGE(WM_TEST_DESTROY, OnKill)
+END_MESSAGE_MAP()
+
 // ---- A plain top-level window to own the modal dialogs
 
 LONG g_hostPings = 0;
@@ -372,6 +388,15 @@ void modalFromMemoryAndEdgeCases() {
 
     CEndsAtOnce early;
     ZCHECK_EQ((INT_PTR)7, early.DoModal(), "EndDialog in OnInitDialog ends the dialog before it runs");
+
+    CDestroyedFromOutside gone;
+    HANDLE killer = StartDriver([] {
+        HWND d = WaitDialog("Test Numbers");
+        if (d) PostMessageA(d, WM_TEST_DESTROY, 0, 0);
+    });
+    ZCHECK_EQ((INT_PTR)-1, gone.DoModal(), "a modal dialog whose window is destroyed ends with -1");
+    ZCHECK(JoinDriver(killer), "the driver finished");
+    ZCHECK(gone.GetSafeHwnd() == nullptr, "and its object holds no window");
 
     CDialog missing(4242u);
     ZCHECK_EQ((INT_PTR)-1, missing.DoModal(), "a template that does not exist gives -1");
