@@ -489,6 +489,11 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
         }
+        // The control's tooltip asks the control for its texts; the
+        // control answers through TBN_GETINFOTIP above.
+        if (pnmh != NULL && pnmh->hwndFrom != NULL &&
+            pnmh->hwndFrom == (HWND)DefWindowProc(TB_GETTOOLTIPS, 0, 0))
+            return DefWindowProc(message, wParam, lParam);
     }
     if (message == WM_COMMAND && (HWND)lParam == m_hWnd) {
         // A button was clicked: the command goes to the frame.

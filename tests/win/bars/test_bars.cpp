@@ -83,7 +83,8 @@ int main() {
         ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
         ZCHECK(ScreenRect(tool).top >= ScreenRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
                "a bar docked later gets a row below the ones there");
-        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top, "both rows stay above the status bar");
+        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top + 2,
+               "both rows stay above the status bar (bars overhang their dock bar by 2 pixels)");
         BOOL bHorz = FALSE, bVert = TRUE;
         winui::OnUi([&] {
             bHorz = Frame()->m_wndToolBar.IsHorzDocked();

@@ -2,6 +2,7 @@
 // its place at the bottom, its fixed and dynamic layouts, hit-testing of
 // the caption regions and the edge, the edge drag with its bounds and its
 // cancellation, the caption actions and the refitting of the panel.
+#include <algorithm>
 #include <string>
 
 #include "tests/win/bars/bars_frame.h"
