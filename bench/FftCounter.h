@@ -19,6 +19,8 @@ enum FftKind { kFftC2CForward = 0, kFftC2CBackward = 1, kFftR2C = 2, kFftC2R = 3
 struct FftCounts {
     long count[5];
     double seconds[5];
+    long plans[5];
+    double planSeconds[5];  // time spent making plans of each kind
 };
 
 namespace fftcounter {
@@ -42,7 +44,14 @@ F Next(const char* name) {
     return reinterpret_cast<F>(f);
 }
 
-inline fftw_plan Remember(fftw_plan p, int kind) {
+inline double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+inline fftw_plan Remember(fftw_plan p, int kind, double started) {
+    g_counts.plans[kind] += 1;
+    g_counts.planSeconds[kind] += Now() - started;
     for (PlanKind& e : g_plans)
         if (e.plan == nullptr || e.plan == p) {
             e.plan = p;
@@ -69,20 +78,34 @@ fftw_plan fftw_plan_dft_2d(int n0, int n1, fftw_complex* in, fftw_complex* out, 
                            unsigned flags) {
     typedef fftw_plan (*Fn)(int, int, fftw_complex*, fftw_complex*, int, unsigned);
     static Fn next = fftcounter::Next<Fn>("fftw_plan_dft_2d");
+    const double t0 = fftcounter::Now();
     return fftcounter::Remember(next(n0, n1, in, out, sign, flags),
-                                sign == FFTW_FORWARD ? kFftC2CForward : kFftC2CBackward);
+                                sign == FFTW_FORWARD ? kFftC2CForward : kFftC2CBackward, t0);
 }
 
 fftw_plan fftw_plan_dft_r2c_2d(int n0, int n1, double* in, fftw_complex* out, unsigned flags) {
     typedef fftw_plan (*Fn)(int, int, double*, fftw_complex*, unsigned);
     static Fn next = fftcounter::Next<Fn>("fftw_plan_dft_r2c_2d");
-    return fftcounter::Remember(next(n0, n1, in, out, flags), kFftR2C);
+    const double t0 = fftcounter::Now();
+    return fftcounter::Remember(next(n0, n1, in, out, flags), kFftR2C, t0);
 }
 
 fftw_plan fftw_plan_dft_c2r_2d(int n0, int n1, fftw_complex* in, double* out, unsigned flags) {
     typedef fftw_plan (*Fn)(int, int, fftw_complex*, double*, unsigned);
     static Fn next = fftcounter::Next<Fn>("fftw_plan_dft_c2r_2d");
-    return fftcounter::Remember(next(n0, n1, in, out, flags), kFftC2R);
+    const double t0 = fftcounter::Now();
+    return fftcounter::Remember(next(n0, n1, in, out, flags), kFftC2R, t0);
+}
+
+void fftw_execute_dft(const fftw_plan p, fftw_complex* in, fftw_complex* out) {
+    typedef void (*Fn)(const fftw_plan, fftw_complex*, fftw_complex*);
+    static Fn next = fftcounter::Next<Fn>("fftw_execute_dft");
+    const int kind = fftcounter::KindOf(p);
+    const auto t0 = std::chrono::steady_clock::now();
+    next(p, in, out);
+    const auto t1 = std::chrono::steady_clock::now();
+    fftcounter::g_counts.count[kind] += 1;
+    fftcounter::g_counts.seconds[kind] += std::chrono::duration<double>(t1 - t0).count();
 }
 
 void fftw_destroy_plan(fftw_plan p) {

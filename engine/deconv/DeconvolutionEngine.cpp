@@ -13,11 +13,6 @@ namespace {
 
 double* AllocPlane(size_t n) { return static_cast<double*>(std::malloc(n * sizeof(double))); }
 
-ComplexValue* AllocSpectrum(size_t n)
-{
-    return static_cast<ComplexValue*>(std::malloc(n * sizeof(ComplexValue)));
-}
-
 double* FftwPlane(size_t n, bool zero)
 {
     double* p = static_cast<double*>(fftw_malloc(n * sizeof(double)));
@@ -52,6 +47,46 @@ inline double Shrink(double g, double t)
     return g < 0.0 ? -magnitude : magnitude;
 }
 
+// input[i] = (plane[i], 0), as SetRealInput of a complex transform loads it.
+void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        input[i][0] = plane[i];
+        input[i][1] = 0.0;
+    }
+}
+
+// input = (shrink(x(c + 1, r) - x(c, r)), 0), the difference 0 in the last
+// column: ForwardDiffX and the shrinkage, loaded as SetRealInput loads.
+void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
+{
+    for (unsigned r = 0; r < H; ++r) {
+        const double* row = x + static_cast<size_t>(r) * W;
+        ComplexValue* in = input + static_cast<size_t>(r) * W;
+        for (unsigned c = 0; c + 1 < W; ++c) {
+            in[c][0] = Shrink(row[c + 1] - row[c], t);
+            in[c][1] = 0.0;
+        }
+        in[W - 1][0] = Shrink(0.0, t);
+        in[W - 1][1] = 0.0;
+    }
+}
+
+// input = (shrink(x(c, r + 1) - x(c, r)), 0), the difference 0 in the last
+// row: ForwardDiffY and the shrinkage.
+void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
+{
+    const size_t inner = static_cast<size_t>(W) * (H - 1);
+    for (size_t i = 0; i < inner; ++i) {
+        input[i][0] = Shrink(x[i + W] - x[i], t);
+        input[i][1] = 0.0;
+    }
+    for (size_t i = inner; i < inner + W; ++i) {
+        input[i][0] = Shrink(0.0, t);
+        input[i][1] = 0.0;
+    }
+}
+
 }  // namespace
 
 void SumOfSquaredMagnitudes(const ComplexValue* a, const ComplexValue* b, double* value)
@@ -82,12 +117,16 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
       m_pGradientPower(nullptr),
       m_pKernel(nullptr),
       m_nKernelWidth(0),
-      m_nKernelHeight(0)
+      m_nKernelHeight(0),
+      m_pWorkPlaneA(nullptr),
+      m_pWorkPlaneB(nullptr),
+      m_pWorkSpectrum(nullptr)
 {
 }
 
 CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
 {
+    ReleaseWorkPlanes();
     std::free(m_pResult);
     m_pResult = nullptr;
     delete m_pForwardFFT;
@@ -105,8 +144,18 @@ CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
     FftwRelease(m_pConjK);
 }
 
+void CImageDeconvolutionEngine::ReleaseWorkPlanes()
+{
+    std::free(m_pWorkPlaneA);
+    m_pWorkPlaneA = nullptr;
+    std::free(m_pWorkPlaneB);
+    m_pWorkPlaneB = nullptr;
+    FftwRelease(m_pWorkSpectrum);
+}
+
 void CImageDeconvolutionEngine::ReleaseSetup()
 {
+    ReleaseWorkPlanes();
     std::free(m_pResult);
     m_pResult = nullptr;
     delete m_pForwardFFT;
@@ -243,13 +292,37 @@ int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
     m_pBlurred = observed;
     if (observed == nullptr || m_pForwardFFT == nullptr)
         return 0;
-    const unsigned W = static_cast<unsigned>(m_nWidth);
-    const unsigned H = static_cast<unsigned>(m_nHeight);
-    ForwardTransform(observed, m_pBlurredSpectrum);
-    ComplexMultiply(m_pConjK, m_pBlurredSpectrum, m_pConjKB, W, H, 0);
+    const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
+    // B^ = the forward transform of the plane, and conj(K^) * B^, in one pass
+    // over the transform's output (the products as ComplexMultiply forms them).
+    LoadRealPlane(observed, static_cast<ComplexValue*>(m_pForwardFFT->GetInputBuffer()), n);
+    m_pForwardFFT->Execute();
+    const ComplexValue* spectrum =
+        static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
+    for (size_t k = 0; k < n; ++k) {
+        const double bre = spectrum[k][0];
+        const double bim = spectrum[k][1];
+        m_pBlurredSpectrum[k][0] = bre;
+        m_pBlurredSpectrum[k][1] = bim;
+        const double re = m_pConjK[k][0] * bre - m_pConjK[k][1] * bim;
+        const double im = m_pConjK[k][1] * bre + m_pConjK[k][0] * bim;
+        m_pConjKB[k][0] = re;
+        m_pConjKB[k][1] = im;
+    }
     return 0;
 }
 
+// The inner iterations run as few passes over memory as the arithmetic
+// allows, each element computed exactly as the plain steps compute it
+// (ForwardDiffX/Y, shrinkage, the transforms, ComplexMultiply, ComplexAdd,
+// the division by the denominator, NormOfDifference and VectorNorm):
+//   1. wx from x, straight into the forward transform's input; transform;
+//   2. wy likewise, transformed into the work spectrum;
+//   3. one pass forms X^ into the backward transform's input;
+//   4. backward transform; one pass takes the real parts divided by W * H
+//      (as the backward object's Execute divides) and both norms.
+// The working planes are kept from one call to the next, so that a frame
+// does not fault in fresh memory.
 int CImageDeconvolutionEngine::Deconvolve(double lambda)
 {
     // Nothing to work on before Setup and an observed plane; without a
@@ -263,7 +336,6 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
         std::memcpy(m_pResult, m_pBlurred, n * sizeof(double));
         return 0;
     }
-    const int count = static_cast<int>(n);
 
     const double weight = lambda > 1e-12 ? lambda : 1e-12;
     const double mu = 0.05 / weight;
@@ -271,88 +343,83 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
     double beta = m_dBetaStart;
     const int innerLimit = m_nMaxIter / 2;
 
-    double* denominator = AllocPlane(n);
-    double* x = AllocPlane(n);
-    double* previous = AllocPlane(n);
-    double* gx = AllocPlane(n);
-    double* gy = AllocPlane(n);
-    double* wx = AllocPlane(n);
-    double* wy = AllocPlane(n);
-    double* scaledGradientPower = AllocPlane(n);
-    ComplexValue* spectrumWx = AllocSpectrum(n);
-    ComplexValue* spectrumWy = AllocSpectrum(n);
-    ComplexValue* productX = AllocSpectrum(n);
-    ComplexValue* productY = AllocSpectrum(n);
-    ComplexValue* sum = AllocSpectrum(n);
-    ComplexValue* solution = AllocSpectrum(n);
+    if (m_pWorkPlaneA == nullptr) {
+        m_pWorkPlaneA = AllocPlane(n);
+        m_pWorkPlaneB = AllocPlane(n);
+        m_pWorkSpectrum = FftwSpectrum(n, false);  // a transform writes it
+    }
+    ComplexValue* forwardIn = static_cast<ComplexValue*>(m_pForwardFFT->GetInputBuffer());
+    const ComplexValue* spectrumWx =
+        static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
+    ComplexValue* spectrumWy = m_pWorkSpectrum;
+    ComplexValue* backwardIn = static_cast<ComplexValue*>(m_pBackwardFFT->GetInputBuffer());
+    const ComplexValue* backwardOut =
+        static_cast<const ComplexValue*>(m_pBackwardFFT->GetOutputBuffer());
+    const double divisor = static_cast<double>(W * H);
 
-    std::memcpy(x, m_pBlurred, n * sizeof(double));
+    // The estimate starts as the observed plane, which is only read; new
+    // estimates take turns in the two working planes.
+    const double* x = m_pBlurred;
+    double* next = m_pWorkPlaneA;
 
     while (beta <= m_dBetaLimit) {
         const double c = beta / mu;
-        for (size_t i = 0; i < n; ++i)
-            scaledGradientPower[i] = c * m_pGradientPower[i];
-        vdAdd(count, scaledGradientPower, m_pKernelPower, denominator);
-
         const double ratio = m_dBetaLimit / beta;
         const double tolerance = ratio * ratio * m_dTolerance;
         const double threshold = 1.0 / beta;
 
         for (int iteration = 0; iteration < innerLimit; ++iteration) {
             // w step: shrink each gradient direction by itself.
-            ForwardDiffX(x, gx, W, H);
-            ForwardDiffY(x, gy, W, H);
-            for (size_t i = 0; i < n; ++i) {
-                wx[i] = Shrink(gx[i], threshold);
-                wy[i] = Shrink(gy[i], threshold);
-            }
+            LoadShrunkDiffX(x, forwardIn, W, H, threshold);
+            m_pForwardFFT->Execute();
+            LoadShrunkDiffY(x, forwardIn, W, H, threshold);
+            fftw_execute_dft(m_pForwardFFT->Plan(), forwardIn, spectrumWy);
 
             // x step, exact in the Fourier domain:
-            // X^ = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^) / denominator.
-            // The new estimate is written over the buffer of the previous one,
-            // which becomes the previous estimate.
-            double* swap = previous;
-            previous = x;
-            x = swap;
-
-            ForwardTransform(wx, spectrumWx);
-            ForwardTransform(wy, spectrumWy);
-            ComplexMultiply(spectrumWx, m_pConjDx, productX, W, H, 0);
-            ComplexMultiply(spectrumWy, m_pConjDy, productY, W, H, 0);
-            ComplexAdd(productX, productY, sum, W, H, 0);
-            for (size_t i = 0; i < n; ++i) {
-                solution[i][0] = (c * sum[i][0] + m_pConjKB[i][0]) / denominator[i];
-                solution[i][1] = (c * sum[i][1] + m_pConjKB[i][1]) / denominator[i];
+            // X^ = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
+            //      / (c * (|Dx^|^2 + |Dy^|^2) + |K^|^2).
+            for (size_t k = 0; k < n; ++k) {
+                const double xre = spectrumWx[k][0] * m_pConjDx[k][0] -
+                                   spectrumWx[k][1] * m_pConjDx[k][1];
+                const double xim = spectrumWx[k][1] * m_pConjDx[k][0] +
+                                   spectrumWx[k][0] * m_pConjDx[k][1];
+                const double yre = spectrumWy[k][0] * m_pConjDy[k][0] -
+                                   spectrumWy[k][1] * m_pConjDy[k][1];
+                const double yim = spectrumWy[k][1] * m_pConjDy[k][0] +
+                                   spectrumWy[k][0] * m_pConjDy[k][1];
+                const double sre = xre + yre;
+                const double sim = xim + yim;
+                const double scaled = c * m_pGradientPower[k];
+                const double denominator = scaled + m_pKernelPower[k];
+                backwardIn[k][0] = (c * sre + m_pConjKB[k][0]) / denominator;
+                backwardIn[k][1] = (c * sim + m_pConjKB[k][1]) / denominator;
             }
-            BackwardTransform(solution, x);
+            fftw_execute(m_pBackwardFFT->Plan());
+
+            double change = 0.0;
+            double norm = 0.0;
+            for (size_t k = 0; k < n; ++k) {
+                const double v = backwardOut[k][0] / divisor;
+                next[k] = v;
+                const double d = v - x[k];
+                change += d * d;
+                norm += v * v;
+            }
+            x = next;
+            next = x == m_pWorkPlaneA ? m_pWorkPlaneB : m_pWorkPlaneA;
 
             // A quotient that is not a number (all-zero estimate) never passes.
-            if (NormOfDifference(x, previous, W * H) / VectorNorm(x, W * H) < tolerance)
+            if (std::sqrt(change) / std::sqrt(norm) < tolerance)
                 break;
         }
 
-        const double next = beta * m_dBetaRate;
-        if (!(next > beta))  // a rate that does not grow beta would never end
+        const double following = beta * m_dBetaRate;
+        if (!(following > beta))  // a rate that does not grow beta would never end
             break;
-        beta = next;
+        beta = following;
     }
 
     std::memcpy(m_pResult, x, n * sizeof(double));
-
-    std::free(denominator);
-    std::free(x);
-    std::free(previous);
-    std::free(gx);
-    std::free(gy);
-    std::free(wx);
-    std::free(wy);
-    std::free(scaledGradientPower);
-    std::free(spectrumWx);
-    std::free(spectrumWy);
-    std::free(productX);
-    std::free(productY);
-    std::free(sum);
-    std::free(solution);
     return 0;
 }
 

@@ -101,6 +101,12 @@ private:
     void BackwardTransform(const ComplexValue* spectrum, double* plane);
     // Frees what Setup allocated (not the kernel copy).
     void ReleaseSetup();
+    // Frees the working planes that Deconvolve keeps from one call to the next.
+    void ReleaseWorkPlanes();
+
+    double* m_pWorkPlaneA;          // estimates, taking turns (W x H, malloc)
+    double* m_pWorkPlaneB;
+    ComplexValue* m_pWorkSpectrum;  // Wy^ (W x H, fftw_malloc)
 
 public:
     CImageDeconvolutionEngine(const CImageDeconvolutionEngine&) = delete;

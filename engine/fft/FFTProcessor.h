@@ -90,6 +90,10 @@ protected:
     void* m_pOutput;      // fftw_malloc
 
 public:
+    // The plan, for callers that run it on buffers of their own or without
+    // the scaling of the backward kinds' Execute.
+    fftw_plan Plan() const { return m_plan; }
+
     CFFTProcessor(const CFFTProcessor&) = delete;
     CFFTProcessor& operator=(const CFFTProcessor&) = delete;
 };

@@ -225,7 +225,7 @@ bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colM
 // Kernel resize of one output row, lanes running over output columns of one
 // phase. Every lane accumulates its taps in the scalar order.
 template <int TAPS>
-void KernelRowPhased(const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
+inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
                      const float* const* rows[3], long W, uint8_t* out) {
     for (long ph = 0; ph < period && ph < W; ++ph) {
         const long lanes = (W - ph + period - 1) / period;
@@ -254,6 +254,15 @@ void KernelRowPhased(const PlanarSource& s, const AxisTaps& ax, long period, con
             }
         }
     }
+}
+
+// The Lanczos rows carry nearly all of the resize's work: built for the
+// widest vector unit the processor has. Every clone rounds each product and
+// sum as the scalar code does (no fused multiply-add is ever formed).
+__attribute__((target_clones("avx512f", "avx2", "default"))) void LanczosRowPhased(
+    const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
+    const float* const* rows[3], long W, uint8_t* out) {
+    KernelRowPhased<12>(s, ax, period, wy, rows, W, out);
 }
 
 void KernelRowScalar(const PlanarSource& s, const AxisTaps& ax, const float* wy,
@@ -288,7 +297,7 @@ void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, lo
         const float* wy = &ay.weight[(size_t)q * taps];
         uint8_t* out = dst + (size_t)q * dstStride;
         if (period > 0 && k.radius == 6)
-            KernelRowPhased<12>(s, ax, period, wy, rows, W, out);
+            LanczosRowPhased(s, ax, period, wy, rows, W, out);
         else if (period > 0 && k.radius == 3)
             KernelRowPhased<6>(s, ax, period, wy, rows, W, out);
         else if (period > 0 && k.radius == 2)
