@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib.h"
 #include "tests/support/wincheck.h"
@@ -117,10 +118,15 @@ inline void Key(UINT vk) {
 // The close box of the caption bar.
 inline void CloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
 
-// A rectangle in dialog units, in the dialog's client pixels.
+// A rectangle in dialog units, in the dialog's client pixels, rounded as
+// the dialog manager places controls (the corner and the size each on its
+// own).
 inline RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy) {
-    RECT r = {x, y, x + cx, y + cy};
-    MapDialogRect(dialog, &r);
+    RECT at = {x, y, x, y};
+    RECT size = {0, 0, cx, cy};
+    MapDialogRect(dialog, &at);
+    MapDialogRect(dialog, &size);
+    RECT r = {at.left, at.top, at.left + size.right, at.top + size.bottom};
     return r;
 }
 
@@ -137,6 +143,94 @@ inline std::string RectText(const RECT& r) {
     std::snprintf(buf, sizeof buf, "(%ld,%ld)-(%ld,%ld)", static_cast<long>(r.left), static_cast<long>(r.top),
                   static_cast<long>(r.right), static_cast<long>(r.bottom));
     return buf;
+}
+
+// A dialog template as the resource holds it (the extended form).
+struct TemplateItem {
+    DWORD style = 0, exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    int id = 0;
+    std::string cls;    // "Button", "Edit", "Static", ... or the class name
+    std::string text;
+};
+struct DialogTemplate {
+    bool ok = false;
+    DWORD style = 0, exStyle = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    std::string caption;
+    int pointSize = 0;
+    std::string font;
+    std::vector<TemplateItem> items;
+};
+
+namespace detail {
+inline std::string ReadSzOrOrd(const WORD*& p, int* ordinal = nullptr) {
+    std::string out;
+    if (*p == 0xFFFF) {
+        if (ordinal) *ordinal = p[1];
+        p += 2;
+        return out;
+    }
+    while (*p) out += static_cast<char>(*p++ & 0xFF);
+    ++p;
+    return out;
+}
+inline const WORD* AlignDword(const WORD* p, const BYTE* base) {
+    size_t off = reinterpret_cast<const BYTE*>(p) - base;
+    return reinterpret_cast<const WORD*>(base + ((off + 3) & ~static_cast<size_t>(3)));
+}
+}  // namespace detail
+
+inline DialogTemplate LoadDialogTemplate(int id) {
+    DialogTemplate t;
+    HRSRC res = FindResourceA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));   // RT_DIALOG
+    if (!res) return t;
+    const BYTE* base = static_cast<const BYTE*>(LockResource(LoadResource(GetModuleHandleA(nullptr), res)));
+    if (!base) return t;
+    const WORD* p = reinterpret_cast<const WORD*>(base);
+    if (p[0] != 1 || p[1] != 0xFFFF) return t;   // not the extended form
+    const DWORD* d = reinterpret_cast<const DWORD*>(p + 2);
+    t.exStyle = d[1];
+    t.style = d[2];
+    p = reinterpret_cast<const WORD*>(d + 3);
+    int count = *p++;
+    t.x = static_cast<short>(p[0]);
+    t.y = static_cast<short>(p[1]);
+    t.cx = static_cast<short>(p[2]);
+    t.cy = static_cast<short>(p[3]);
+    p += 4;
+    detail::ReadSzOrOrd(p);   // menu
+    detail::ReadSzOrOrd(p);   // class
+    t.caption = detail::ReadSzOrOrd(p);
+    if (t.style & (DS_SETFONT | DS_SHELLFONT)) {
+        t.pointSize = p[0];
+        p += 3;   // size, weight, italic and charset
+        t.font = detail::ReadSzOrOrd(p);
+    }
+    for (int i = 0; i < count; ++i) {
+        p = detail::AlignDword(p, base);
+        const DWORD* h = reinterpret_cast<const DWORD*>(p);
+        TemplateItem item;
+        item.exStyle = h[1];
+        item.style = h[2];
+        const short* pos = reinterpret_cast<const short*>(h + 3);
+        item.x = pos[0];
+        item.y = pos[1];
+        item.cx = pos[2];
+        item.cy = pos[3];
+        item.id = static_cast<int>(*reinterpret_cast<const DWORD*>(pos + 4));
+        p = reinterpret_cast<const WORD*>(pos + 6);
+        int ordinal = -1;
+        item.cls = detail::ReadSzOrOrd(p, &ordinal);
+        static const char* const kOrdinals[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+        if (ordinal >= 0x80 && ordinal <= 0x85) item.cls = kOrdinals[ordinal - 0x80];
+        item.text = detail::ReadSzOrOrd(p);
+        WORD extra = *p++;
+        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + extra);
+        t.items.push_back(item);
+    }
+    t.ok = true;
+    return t;
 }
 
 // The user thread: runs the script beside the window thread.
@@ -179,6 +273,16 @@ inline DWORD WINAPI WatchdogProc(LPVOID p) {
     zcheck_summary();
     ExitProcess(3);
     return 0;
+}
+
+// Prints the summary and ends the program with its result. (Ended by a
+// return from main, a program that has made windows through the class
+// library exits with 0 whatever main returns, so the result goes to
+// ExitProcess directly.)
+[[noreturn]] inline void Finish() {
+    int rc = zcheck_summary();
+    std::fflush(stdout);
+    ExitProcess(static_cast<UINT>(rc));
 }
 
 // The application object of a test program: the dialogs run inside an

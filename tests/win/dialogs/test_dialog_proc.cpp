@@ -44,6 +44,25 @@ int main() {
     theTestApp.Start();
     WindowThread() = GetCurrentThreadId();
 
+    // The template as the resource holds it.
+    DialogTemplate t = LoadDialogTemplate(IDD_PROGRESS);
+    ZCHECK(t.ok, "template 141 is there, in the extended form");
+    ZCHECK_EQ(std::string("Processing Progress"), t.caption, "the caption");
+    ZCHECK(t.cx == 391 && t.cy == 38, "391 x 38 dialog units");
+    ZCHECK(t.pointSize == 8 && t.font == "MS Shell Dlg", "font 8 MS Shell Dlg");
+    ZCHECK((t.style & (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU)) == (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU),
+           "a modal frame with caption and system menu");
+    ZCHECK(!(t.style & WS_VISIBLE), "not visible when created");
+    ZCHECK_EQ(1u, t.items.size(), "one control");
+    if (!t.items.empty()) {
+        const TemplateItem& bar = t.items[0];
+        ZCHECK_EQ(IDC_PROGRESS_BAR, bar.id, "the progress bar 1016");
+        ZCHECK(lstrcmpiA("msctls_progress32", bar.cls.c_str()) == 0, "of class msctls_progress32");
+        ZCHECK(bar.x == 7 && bar.y == 6 && bar.cx == 377 && bar.cy == 17, "at 7, 6, 377 x 17");
+        ZCHECK((bar.style & (WS_CHILD | WS_VISIBLE | WS_BORDER)) == (WS_CHILD | WS_VISIBLE | WS_BORDER),
+               "a visible child with a border");
+    }
+
     CDialogProc proc(NULL);
     ZCHECK_EQ(0, (int)proc.m_bShown, "not shown before it is created");
     ZCHECK_EQ(std::string("CDialogProc"), std::string(proc.GetRuntimeClass()->m_lpszClassName), "its class name");
@@ -68,7 +87,9 @@ int main() {
     ZCHECK(lstrcmpiA("msctls_progress32", ClassOf(bar).c_str()) == 0, "a progress control");
     ZCHECK_EQ(RectText(DialogUnits(d, 7, 6, 377, 17)), RectText(ChildRect(bar)), "at 7, 6, 377 x 17");
     LONG barStyle = GetWindowLongA(bar, GWL_STYLE);
-    ZCHECK((barStyle & WS_BORDER) && (barStyle & WS_VISIBLE) && (barStyle & WS_CHILD), "a visible child with a border");
+    LONG barExStyle = GetWindowLongA(bar, GWL_EXSTYLE);
+    ZCHECK((barStyle & WS_VISIBLE) && (barStyle & WS_CHILD), "a visible child");
+    ZCHECK((barStyle & WS_BORDER) || (barExStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)), "with a border");
     ZCHECK_EQ(0, (int)SendMessageA(bar, PBM_GETRANGE, TRUE, 0), "the range starts at 0");
     ZCHECK_EQ(100, (int)SendMessageA(bar, PBM_GETRANGE, FALSE, 0), "and ends at 100");
     ZCHECK(GetWindow(GetWindow(d, GW_CHILD), GW_HWNDNEXT) == nullptr, "the bar is the only control");
@@ -137,5 +158,5 @@ int main() {
 
     proc.DestroyWindow();
     ZCHECK(!IsWindow(d), "the view's end destroys the window");
-    return zcheck_summary();
+    Finish();
 }

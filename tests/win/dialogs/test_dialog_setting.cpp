@@ -72,13 +72,45 @@ const Control kControls[] = {
     {IDC_CHECK_OUTPUT_FILE, "Button", "Output file:", 20, 93, 50, 8, WS_TABSTOP, WS_GROUP, 0x0F, BS_AUTOCHECKBOX},
 };
 
+// The template as the resource holds it: ids, kinds, texts, places in
+// dialog units and styles, in template (tab) order.
+void CheckTemplateResource() {
+    DialogTemplate t = LoadDialogTemplate(IDD_SETTING);
+    ZCHECK(t.ok, "template 139 is there, in the extended form");
+    if (!t.ok) return;
+    ZCHECK_EQ(std::string("Setting"), t.caption, "the caption");
+    ZCHECK_EQ(212, t.cx, "212 dialog units wide");
+    ZCHECK_EQ(142, t.cy, "142 dialog units high");
+    ZCHECK_EQ(8, t.pointSize, "font size 8");
+    ZCHECK_EQ(std::string("MS Shell Dlg"), t.font, "font MS Shell Dlg");
+    ZCHECK((t.style & (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU | WS_POPUP)) ==
+               (DS_MODALFRAME | WS_CAPTION | WS_SYSMENU | WS_POPUP),
+           "a modal popup frame with caption and system menu");
+    ZCHECK(!(t.style & (WS_THICKFRAME | WS_VISIBLE)), "neither sizable nor visible by itself");
+
+    ZCHECK_EQ(sizeof kControls / sizeof kControls[0], t.items.size(), "eleven controls");
+    for (size_t i = 0; i < t.items.size() && i < sizeof kControls / sizeof kControls[0]; ++i) {
+        const Control& c = kControls[i];
+        const TemplateItem& item = t.items[i];
+        const std::string what = "control " + std::to_string(i) + " (" + c.cls + " " + std::to_string(c.id) + ")";
+        ZCHECK_EQ(c.id, item.id & 0xFFFF, what + ": id");
+        ZCHECK(lstrcmpiA(c.cls, item.cls.c_str()) == 0, what + ": class " + item.cls);
+        ZCHECK_EQ(std::string(c.text ? c.text : ""), item.text, what + ": text, blanks included");
+        ZCHECK_EQ(c.x, item.x, what + ": x");
+        ZCHECK_EQ(c.y, item.y, what + ": y");
+        ZCHECK_EQ(c.cx, item.cx, what + ": width");
+        ZCHECK_EQ(c.cy, item.cy, what + ": height");
+        ZCHECK((item.style & (c.style | WS_CHILD | WS_VISIBLE)) == (c.style | WS_CHILD | WS_VISIBLE),
+               what + ": styles set");
+        ZCHECK((item.style & c.notStyle) == 0, what + ": styles not set");
+        if (c.typeMask) ZCHECK_EQ(c.type, item.style & c.typeMask, what + ": kind");
+    }
+}
+
+// The dialog on screen: the controls in template order with their texts,
+// the radio group, the slider's range.
 void CheckTemplate(HWND dlg) {
     ZCHECK_EQ(std::string("Setting"), TextOf(dlg), "the caption");
-    LONG style = GetWindowLongA(dlg, GWL_STYLE);
-    ZCHECK((style & WS_CAPTION) == WS_CAPTION, "a caption bar");
-    ZCHECK(style & WS_SYSMENU, "a system menu with the close box");
-    ZCHECK(style & DS_MODALFRAME, "a modal frame");
-    ZCHECK(!(style & WS_THICKFRAME), "no sizing border");
     ZCHECK(GetDlgItem(dlg, IDCANCEL) == nullptr, "no Cancel button");
 
     RECT client;
@@ -94,15 +126,12 @@ void CheckTemplate(HWND dlg) {
         ZCHECK_EQ(c.id, GetDlgCtrlID(child) & 0xFFFF, what + ": id");
         ZCHECK(lstrcmpiA(c.cls, ClassOf(child).c_str()) == 0, what + ": class " + ClassOf(child));
         if (c.text) ZCHECK_EQ(std::string(c.text), TextOf(child), what + ": text, blanks included");
-        ZCHECK_EQ(RectText(DialogUnits(dlg, c.x, c.y, c.cx, c.cy)), RectText(ChildRect(child)), what + ": place");
-        DWORD s = static_cast<DWORD>(GetWindowLongA(child, GWL_STYLE));
-        ZCHECK((s & c.style) == c.style, what + ": styles set");
-        ZCHECK((s & c.notStyle) == 0, what + ": styles not set");
-        if (c.typeMask) ZCHECK_EQ(c.type, s & c.typeMask, what + ": kind");
-        ZCHECK(IsWindowVisible(child), what + ": visible");
+        ZCHECK(IsWindowVisible(child) && IsWindowEnabled(child), what + ": visible and enabled");
         child = GetWindow(child, GW_HWNDNEXT);
     }
     ZCHECK(child == nullptr, "no further controls");
+
+    ZCHECK(GetWindowLongA(GetDlgItem(dlg, IDC_EDIT_OUTPUT_FILE), GWL_STYLE) & ES_READONLY, "the edit is read-only");
 
     HWND slider = GetDlgItem(dlg, IDC_SLIDER_SHARPNESS);
     ZCHECK_EQ(0, (int)SendMessageA(slider, TBM_GETRANGEMIN, 0, 0), "the slider starts at 0");
@@ -143,6 +172,7 @@ int main() {
     ZCHECK_EQ(std::string("x2 sharpness=50 output path="), Members(dlg), "the defaults");
     ZCHECK(dlg.IsKindOf(RUNTIME_CLASS(CDialog)), "a dialog of the class library");
     ZCHECK_EQ(std::string("CDialogSetting"), std::string(dlg.GetRuntimeClass()->m_lpszClassName), "its class name");
+    CheckTemplateResource();
 
     const std::string chosen = ExistingAvi("zarn chosen output.avi");
 
@@ -180,7 +210,13 @@ int main() {
         HWND save = WaitDialog(nullptr, d);
         ZCHECK(save != nullptr, "\"...\" opens a file dialog over the settings");
         if (save) {
-            ZCHECK(GetDlgItem(save, 0x47c) || GetDlgItem(save, 0x480), "with a file-name box");
+            HWND nameBox = GetDlgItem(save, 0x47c) ? GetDlgItem(save, 0x47c) : GetDlgItem(save, 0x480);
+            ZCHECK(nameBox != nullptr, "with a file-name box");
+            ZCHECK_EQ(std::string(""), TextOf(nameBox), "and no file name offered");
+            ZCHECK_EQ(std::string("Save As"), TextOf(save), "a save dialog");
+            HWND types = GetDlgItem(save, 0x470);   // the file-type list
+            ZCHECK(types != nullptr && SendMessageA(types, CB_GETCOUNT, 0, 0) == 1, "one file type");
+            ZCHECK_EQ(std::string("AVI files(*.avi)"), TextOf(types), "AVI files only");
             PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             ZCHECK(WaitGone(save), "the file dialog cancels");
         }
@@ -278,5 +314,5 @@ int main() {
     ZCHECK_EQ(60, dlg.m_nSharpness, "the sharpness inside the range is taken");
 
     DeleteFileA(chosen.c_str());
-    return zcheck_summary();
+    Finish();
 }
