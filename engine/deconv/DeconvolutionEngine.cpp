@@ -47,10 +47,67 @@ inline double Shrink(double g, double t)
     return g < 0.0 ? -magnitude : magnitude;
 }
 
-// input[i] = (plane[i], 0), as SetRealInput of a complex transform loads it.
-void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
+// The passes below carry the element work of every inner iteration. They are
+// built for the widest vector unit the processor has; each vector lane does
+// exactly the scalar arithmetic, with every product and sum rounded on its
+// own (no fused multiply-add), so the results do not depend on the unit.
+#pragma GCC diagnostic ignored "-Wpsabi"  // vectors pass between inlined helpers only
+#define ENGINE_HOT_PASS \
+    __attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")))
+
+typedef double Vec8 __attribute__((vector_size(64)));
+typedef double Vec4 __attribute__((vector_size(32)));
+
+inline Vec8 Load8(const double* p)
 {
-    for (size_t i = 0; i < n; ++i) {
+    Vec8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline Vec4 Load4(const double* p)
+{
+    Vec4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void Store8(double* p, Vec8 v) { std::memcpy(p, &v, sizeof v); }
+inline void Store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
+
+// Shrink, lane by lane: |g| - t clamped at 0, negated where g < 0.
+inline Vec8 Shrink8(Vec8 g, double t)
+{
+    const Vec8 zero = {};
+    const Vec8 magnitude = (g < zero ? -g : g) - t;
+    const Vec8 clamped = magnitude > zero ? magnitude : zero;
+    return g < zero ? -clamped : clamped;
+}
+
+// Eight reals into eight complex elements with imaginary parts 0.
+inline void StoreAsComplex(ComplexValue* out, Vec8 v)
+{
+    const Vec8 zero = {};
+    Store8(&out[0][0], __builtin_shufflevector(v, zero, 0, 8, 1, 9, 2, 10, 3, 11));
+    Store8(&out[4][0], __builtin_shufflevector(v, zero, 4, 12, 5, 13, 6, 14, 7, 15));
+}
+
+// Four complex products a * b, formed as ComplexMultiply forms them:
+// re = a.re b.re - a.im b.im, im = a.im b.re + a.re b.im.
+inline Vec8 ComplexMultiply4(Vec8 a, Vec8 b)
+{
+    const Vec8 swapped = __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
+    const Vec8 bRe = __builtin_shufflevector(b, b, 0, 0, 2, 2, 4, 4, 6, 6);
+    const Vec8 bIm = __builtin_shufflevector(b, b, 1, 1, 3, 3, 5, 5, 7, 7);
+    const Vec8 sign = {-1.0, 1.0, -1.0, 1.0, -1.0, 1.0, -1.0, 1.0};
+    return a * bRe + sign * (swapped * bIm);
+}
+
+// input[i] = (plane[i], 0), as SetRealInput of a complex transform loads it.
+ENGINE_HOT_PASS void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        StoreAsComplex(input + i, Load8(plane + i));
+    for (; i < n; ++i) {
         input[i][0] = plane[i];
         input[i][1] = 0.0;
     }
@@ -58,12 +115,16 @@ void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
 
 // input = (shrink(x(c + 1, r) - x(c, r)), 0), the difference 0 in the last
 // column: ForwardDiffX and the shrinkage, loaded as SetRealInput loads.
-void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
+ENGINE_HOT_PASS void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W,
+                                     unsigned H, double t)
 {
     for (unsigned r = 0; r < H; ++r) {
         const double* row = x + static_cast<size_t>(r) * W;
         ComplexValue* in = input + static_cast<size_t>(r) * W;
-        for (unsigned c = 0; c + 1 < W; ++c) {
+        unsigned c = 0;
+        for (; c + 8 < W; c += 8)
+            StoreAsComplex(in + c, Shrink8(Load8(row + c + 1) - Load8(row + c), t));
+        for (; c + 1 < W; ++c) {
             in[c][0] = Shrink(row[c + 1] - row[c], t);
             in[c][1] = 0.0;
         }
@@ -74,17 +135,111 @@ void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned 
 
 // input = (shrink(x(c, r + 1) - x(c, r)), 0), the difference 0 in the last
 // row: ForwardDiffY and the shrinkage.
-void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
+ENGINE_HOT_PASS void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W,
+                                     unsigned H, double t)
 {
     const size_t inner = static_cast<size_t>(W) * (H - 1);
-    for (size_t i = 0; i < inner; ++i) {
+    size_t i = 0;
+    for (; i + 8 <= inner; i += 8)
+        StoreAsComplex(input + i, Shrink8(Load8(x + i + W) - Load8(x + i), t));
+    for (; i < inner; ++i) {
         input[i][0] = Shrink(x[i + W] - x[i], t);
         input[i][1] = 0.0;
     }
-    for (size_t i = inner; i < inner + W; ++i) {
+    for (i = inner; i < inner + W; ++i) {
         input[i][0] = Shrink(0.0, t);
         input[i][1] = 0.0;
     }
+}
+
+// kept = spectrum; product = factor * spectrum, as ComplexMultiply forms it.
+ENGINE_HOT_PASS void KeepSpectrumAndProduct(const ComplexValue* spectrum,
+                                            const ComplexValue* factor, ComplexValue* kept,
+                                            ComplexValue* product, size_t n)
+{
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Vec8 b = Load8(&spectrum[k][0]);
+        Store8(&kept[k][0], b);
+        Store8(&product[k][0], ComplexMultiply4(Load8(&factor[k][0]), b));
+    }
+    for (; k < n; ++k) {
+        const double bre = spectrum[k][0];
+        const double bim = spectrum[k][1];
+        kept[k][0] = bre;
+        kept[k][1] = bim;
+        product[k][0] = factor[k][0] * bre - factor[k][1] * bim;
+        product[k][1] = factor[k][1] * bre + factor[k][0] * bim;
+    }
+}
+
+// The x step of one inner iteration, element by element:
+// out = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
+//       / (c * (|Dx^|^2 + |Dy^|^2) + |K^|^2),
+// the products as ComplexMultiply, the sum as ComplexAdd, the denominator
+// as the scaled gradient power plus the kernel power (vdAdd).
+ENGINE_HOT_PASS void SolveSpectrum(const ComplexValue* wx, const ComplexValue* conjDx,
+                                   const ComplexValue* wy, const ComplexValue* conjDy,
+                                   const ComplexValue* conjKB, const double* gradientPower,
+                                   const double* kernelPower, double c, ComplexValue* out,
+                                   size_t n)
+{
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Vec8 px = ComplexMultiply4(Load8(&wx[k][0]), Load8(&conjDx[k][0]));
+        const Vec8 py = ComplexMultiply4(Load8(&wy[k][0]), Load8(&conjDy[k][0]));
+        const Vec8 sum = px + py;
+        const Vec4 denominator = c * Load4(gradientPower + k) + Load4(kernelPower + k);
+        const Vec8 pairs =
+            __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
+        Store8(&out[k][0], (c * sum + Load8(&conjKB[k][0])) / pairs);
+    }
+    for (; k < n; ++k) {
+        const double xre = wx[k][0] * conjDx[k][0] - wx[k][1] * conjDx[k][1];
+        const double xim = wx[k][1] * conjDx[k][0] + wx[k][0] * conjDx[k][1];
+        const double yre = wy[k][0] * conjDy[k][0] - wy[k][1] * conjDy[k][1];
+        const double yim = wy[k][1] * conjDy[k][0] + wy[k][0] * conjDy[k][1];
+        const double sre = xre + yre;
+        const double sim = xim + yim;
+        const double scaled = c * gradientPower[k];
+        const double denominator = scaled + kernelPower[k];
+        out[k][0] = (c * sre + conjKB[k][0]) / denominator;
+        out[k][1] = (c * sim + conjKB[k][1]) / denominator;
+    }
+}
+
+// next = real parts of the backward transform divided by divisor (as the
+// backward object's Execute divides); returns in change and norm the sums of
+// (next - x)^2 and next^2, each taken in index order (NormOfDifference,
+// VectorNorm, before their square roots).
+ENGINE_HOT_PASS void TakeEstimate(const ComplexValue* transformed, double divisor,
+                                  const double* x, double* next, size_t n, double* change,
+                                  double* norm)
+{
+    double sumChange = 0.0;
+    double sumNorm = 0.0;
+    size_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        const Vec8 t = Load8(&transformed[k][0]);
+        const Vec4 v = __builtin_shufflevector(t, t, 0, 2, 4, 6) / divisor;
+        Store4(next + k, v);
+        const Vec4 d = v - Load4(x + k);
+        const Vec4 dd = d * d;
+        const Vec4 vv = v * v;
+        for (int j = 0; j < 4; ++j) {
+            sumChange += dd[j];
+            sumNorm += vv[j];
+        }
+    }
+    for (; k < n; ++k) {
+        const double v = transformed[k][0] / divisor;
+        next[k] = v;
+        const double d = v - x[k];
+        sumChange += d * d;
+        sumNorm += v * v;
+    }
+    *change = sumChange;
+    *norm = sumNorm;
 }
 
 }  // namespace
@@ -299,16 +454,7 @@ int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
     m_pForwardFFT->Execute();
     const ComplexValue* spectrum =
         static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
-    for (size_t k = 0; k < n; ++k) {
-        const double bre = spectrum[k][0];
-        const double bim = spectrum[k][1];
-        m_pBlurredSpectrum[k][0] = bre;
-        m_pBlurredSpectrum[k][1] = bim;
-        const double re = m_pConjK[k][0] * bre - m_pConjK[k][1] * bim;
-        const double im = m_pConjK[k][1] * bre + m_pConjK[k][0] * bim;
-        m_pConjKB[k][0] = re;
-        m_pConjKB[k][1] = im;
-    }
+    KeepSpectrumAndProduct(spectrum, m_pConjK, m_pBlurredSpectrum, m_pConjKB, n);
     return 0;
 }
 
@@ -378,33 +524,13 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
             // x step, exact in the Fourier domain:
             // X^ = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
             //      / (c * (|Dx^|^2 + |Dy^|^2) + |K^|^2).
-            for (size_t k = 0; k < n; ++k) {
-                const double xre = spectrumWx[k][0] * m_pConjDx[k][0] -
-                                   spectrumWx[k][1] * m_pConjDx[k][1];
-                const double xim = spectrumWx[k][1] * m_pConjDx[k][0] +
-                                   spectrumWx[k][0] * m_pConjDx[k][1];
-                const double yre = spectrumWy[k][0] * m_pConjDy[k][0] -
-                                   spectrumWy[k][1] * m_pConjDy[k][1];
-                const double yim = spectrumWy[k][1] * m_pConjDy[k][0] +
-                                   spectrumWy[k][0] * m_pConjDy[k][1];
-                const double sre = xre + yre;
-                const double sim = xim + yim;
-                const double scaled = c * m_pGradientPower[k];
-                const double denominator = scaled + m_pKernelPower[k];
-                backwardIn[k][0] = (c * sre + m_pConjKB[k][0]) / denominator;
-                backwardIn[k][1] = (c * sim + m_pConjKB[k][1]) / denominator;
-            }
+            SolveSpectrum(spectrumWx, m_pConjDx, spectrumWy, m_pConjDy, m_pConjKB,
+                          m_pGradientPower, m_pKernelPower, c, backwardIn, n);
             fftw_execute(m_pBackwardFFT->Plan());
 
             double change = 0.0;
             double norm = 0.0;
-            for (size_t k = 0; k < n; ++k) {
-                const double v = backwardOut[k][0] / divisor;
-                next[k] = v;
-                const double d = v - x[k];
-                change += d * d;
-                norm += v * v;
-            }
+            TakeEstimate(backwardOut, divisor, x, next, n, &change, &norm);
             x = next;
             next = x == m_pWorkPlaneA ? m_pWorkPlaneB : m_pWorkPlaneA;
 
