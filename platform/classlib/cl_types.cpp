@@ -191,14 +191,14 @@ void CString::AppendFormatV(const char* pszFormat, va_list args) { m_str += form
 
 void CString::FormatV(const char* pszFormat, va_list args) { m_str = formatText(pszFormat, args); }
 
-void CString::Format(const char* pszFormat, ...) {
+void CString::FormatArgs(const char* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
     FormatV(pszFormat, args);
     va_end(args);
 }
 
-void CString::Format(UINT nFormatID, ...) {
+void CString::FormatIdArgs(UINT nFormatID, ...) {
     CString fmt;
     fmt.LoadString(nFormatID);
     va_list args;
@@ -207,7 +207,7 @@ void CString::Format(UINT nFormatID, ...) {
     va_end(args);
 }
 
-void CString::AppendFormat(const char* pszFormat, ...) {
+void CString::AppendFormatArgs(const char* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
     AppendFormatV(pszFormat, args);

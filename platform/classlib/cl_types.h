@@ -6,6 +6,8 @@
 #include <windows.h>
 #include <cstdarg>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 class CString {
 public:
@@ -81,10 +83,20 @@ public:
     CString Tokenize(const char* pszTokens, int& iStart) const;
 
     // printf-style formatting; Format replaces the contents, AppendFormat
-    // appends. A CString argument must be passed as (const char*).
-    void Format(const char* pszFormat, ...);
-    void Format(UINT nFormatID, ...);
-    void AppendFormat(const char* pszFormat, ...);
+    // appends. CString arguments are passed on as their text, so
+    // Format("%s", str) works as it reads.
+    template <class... Args>
+    void Format(const char* pszFormat, Args&&... args) {
+        FormatArgs(pszFormat, FormatArg(std::forward<Args>(args))...);
+    }
+    template <class... Args>
+    void Format(UINT nFormatID, Args&&... args) {
+        FormatIdArgs(nFormatID, FormatArg(std::forward<Args>(args))...);
+    }
+    template <class... Args>
+    void AppendFormat(const char* pszFormat, Args&&... args) {
+        AppendFormatArgs(pszFormat, FormatArg(std::forward<Args>(args))...);
+    }
     void FormatV(const char* pszFormat, va_list args);
     void AppendFormatV(const char* pszFormat, va_list args);
 
@@ -100,6 +112,17 @@ public:
     void ReleaseBuffer(int nNewLength = -1);
 
 private:
+    // What a formatting argument passes through "...": a string's text,
+    // anything else unchanged.
+    static const char* FormatArg(const CString& s) { return s.m_str.c_str(); }
+    template <class T, class = typename std::enable_if<!std::is_same<typename std::decay<T>::type, CString>::value>::type>
+    static T&& FormatArg(T&& v) {
+        return std::forward<T>(v);
+    }
+    void FormatArgs(const char* pszFormat, ...);
+    void FormatIdArgs(UINT nFormatID, ...);
+    void AppendFormatArgs(const char* pszFormat, ...);
+
     std::string m_str;
 };
 

@@ -120,6 +120,13 @@ static void stringFormatAndBuffer() {
     self.Format("%s-%s", (const char*)self, (const char*)self);
     ZCHECK_EQ(std::string("abc-abc"), self.str(), "Format may take the string's own text as an argument");
 
+    CString name("clip"), ext("avi");
+    s.Format("%s.%s (%d)", name, ext, 3);
+    ZCHECK_EQ(std::string("clip.avi (3)"), s.str(), "a CString argument is formatted as its text");
+    const CString constName("c");
+    s.Format("%s%s", constName, CString("x"));
+    ZCHECK_EQ(std::string("cx"), s.str(), "also when const or temporary");
+
     s = "n=";
     s.AppendFormat("%d", 42);
     ZCHECK_EQ(std::string("n=42"), s.str(), "AppendFormat appends");
