@@ -6,7 +6,13 @@ BOOL CCriticalSection::Lock(DWORD dwTimeout) {
         ::EnterCriticalSection(&m_sect);
         return TRUE;
     }
-    return ::TryEnterCriticalSection(&m_sect) ? TRUE : FALSE;
+    // A critical section has no timed wait: poll until the time is up.
+    DWORD start = ::GetTickCount();
+    for (;;) {
+        if (::TryEnterCriticalSection(&m_sect)) return TRUE;
+        if (::GetTickCount() - start >= dwTimeout) return FALSE;
+        ::Sleep(1);
+    }
 }
 
 CSemaphore::CSemaphore(LONG lInitialCount, LONG lMaxCount, LPCSTR pstrName, LPSECURITY_ATTRIBUTES lpsaAttributes)

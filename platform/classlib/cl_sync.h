@@ -23,8 +23,8 @@ public:
 
     operator CRITICAL_SECTION*() { return &m_sect; }
     BOOL Lock() { ::EnterCriticalSection(&m_sect); return TRUE; }
-    // A critical section cannot wait with a limit: any finite timeout
-    // tries once without waiting, INFINITE waits.
+    // With a finite timeout: FALSE when the lock did not come free in
+    // that many milliseconds (0 tries once).
     BOOL Lock(DWORD dwTimeout) override;
     BOOL Unlock() override { ::LeaveCriticalSection(&m_sect); return TRUE; }
 

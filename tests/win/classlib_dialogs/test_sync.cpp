@@ -52,6 +52,30 @@ void recursiveAcrossThreads() {
     CloseHandle(probe.tryAgain);
 }
 
+DWORD WINAPI holdBriefly(LPVOID p) {
+    auto* cs = static_cast<CCriticalSection*>(p);
+    cs->Lock();
+    Sleep(300);
+    cs->Unlock();
+    return 0;
+}
+
+void timedLock() {
+    CCriticalSection cs;
+    HANDLE t = CreateThread(nullptr, 0, holdBriefly, &cs, 0, nullptr);
+    while (cs.Lock(0)) {  // wait until the other thread holds it
+        cs.Unlock();
+        Sleep(1);
+    }
+    DWORD start = GetTickCount();
+    ZCHECK(!cs.Lock(50), "a short timeout gives up while the lock is held");
+    ZCHECK(GetTickCount() - start >= 40, "after waiting about that long");
+    ZCHECK(cs.Lock(5000), "a long timeout gets the lock once it is released");
+    cs.Unlock();
+    WaitForSingleObject(t, 5000);
+    CloseHandle(t);
+}
+
 struct Counter {
     CCriticalSection cs;
     long value = 0;
@@ -130,6 +154,7 @@ void singleLockScopes() {
 
 int main() {
     recursiveAcrossThreads();
+    timedLock();
     exclusionUnderContention();
     semaphoreReleasedByAnotherThread();
     singleLockScopes();
