@@ -548,11 +548,11 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
             CRect rectBar;
             pBar->GetWindowRect(&rectBar);
             ScreenToClient(&rectBar);
-            nWidth = std::max<int>(nWidth, bHorz ? rectBar.Height() : rectBar.Width() - 1);
+            nWidth = std::max<int>(nWidth, bHorz ? rectBar.Height() : rectBar.Width());
             if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
                 nPosInsAfter = nPos;
         } else {
-            nTotalWidth += nWidth - (bHorz ? Border2Y() : Border2X());
+            nTotalWidth += nWidth;
             nWidth = 0;
             if (nPos > 0 && (bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
                 m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
@@ -616,7 +616,8 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         m_arrBars.push_back(pBar);
         m_arrBars.push_back(NULL);
         nPos = (int)m_arrBars.size() - 2;
-        pBar->SetWindowPos(NULL, -Border2X(), -Border2Y(), 0, 0,
+        BOOL bHorzDock = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+        pBar->SetWindowPos(NULL, bHorzDock ? -Border2X() : 0, bHorzDock ? 0 : -Border2Y(), 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
 
@@ -691,9 +692,10 @@ LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
     return lResult;
 }
 
-// Places the docked bars in rows; each bar starts 2 pixels before the
-// dock bar's edge and overlaps its neighbour by as much. Returns the dock
-// bar's own size.
+// Places the docked bars in rows. Along a row each bar starts 2 pixels
+// before the dock bar's edge and overlaps its neighbour by as much (their
+// borders meet); across, rows lie one after the other within the dock bar.
+// Returns the dock bar's own size.
 CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
 
@@ -710,7 +712,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 
     const int cx2 = Border2X(), cy2 = Border2Y();
     HDWP hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.size());
-    CPoint pt(-cx2, -cy2);
+    CPoint pt(bHorz ? -cx2 : 0, bHorz ? 0 : -cy2);
     int nWidth = 0;
     BOOL bWrapped = FALSE;
 
@@ -788,12 +790,12 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         if (m_arrBars[nPos] == NULL && nWidth != 0) {
             // End of a row.
             if (bHorz) {
-                pt.y += nWidth - cy2;
+                pt.y += nWidth;
                 sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
                 sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
                 pt.x = -cx2;
             } else {
-                pt.x += nWidth - cx2;
+                pt.x += nWidth;
                 sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
                 sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
                 pt.y = -cy2;

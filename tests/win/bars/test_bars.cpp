@@ -55,7 +55,7 @@ void CheckLayout() {
     ZCHECK_EQ(client.top, rTop.top, "the top dock bar starts at the top of the client area");
     ZCHECK_EQ(Width(client), Width(rTop), "the top dock bar spans the client area");
     ZCHECK(Height(rTop) > 0, "the top dock bar holds the toolbar");
-    ZCHECK(rTool.top <= rTop.top + 2 && rTool.bottom <= rTop.bottom, "the toolbar lies in the top dock bar");
+    ZCHECK(rTool.top == rTop.top && rTool.bottom <= rTop.bottom, "the toolbar lies in the top dock bar, at its top");
     ZCHECK(Height(rTool) >= 22, "the toolbar is at least one button high");
     ZCHECK_EQ(client.bottom, rStatus.bottom, "the status bar is at the bottom of the client area");
     ZCHECK_EQ(Width(client), Width(rStatus), "the status bar spans the client area");
@@ -83,8 +83,7 @@ int main() {
         ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
         ZCHECK(ScreenRect(tool).top >= ScreenRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
                "a bar docked later gets a row below the ones there");
-        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top + 2,
-               "both rows stay above the status bar (bars overhang their dock bar by 2 pixels)");
+        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top, "both rows stay above the status bar");
         BOOL bHorz = FALSE, bVert = TRUE;
         winui::OnUi([&] {
             bHorz = Frame()->m_wndToolBar.IsHorzDocked();

@@ -98,8 +98,8 @@ int main() {
         ZCHECK_EQ((DWORD)0x8D00, style, "bottom alignment with the left, right and bottom borders");
         ZCHECK(SameRect(ClientScreenRect(bar), rBar), "its client area is the whole window");
         ZCHECK(SameRect(ScreenRect(panel), rBar), "the panel covers the bar");
-        ZCHECK(ScreenRect(bar).bottom <= ScreenRect(Frame()->m_wndStatusBar.m_hWnd).top + 2,
-               "the bar stands above the status bar");
+        ZCHECK_EQ(ScreenRect(Frame()->m_wndStatusBar.m_hWnd).top, ScreenRect(bar).bottom,
+                  "the bar stands right above the status bar");
 
         winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER); });
         winui::Sync();
