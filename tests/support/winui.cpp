@@ -123,6 +123,12 @@ std::vector<HWND> DirectChildren(HWND parent) {
     return out;
 }
 
+void EndProcess(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+}
+
 void Fail(const char* what) {
     zcheck::report(false, __FILE__, __LINE__, what);
 }
@@ -132,8 +138,7 @@ DWORD WINAPI Watchdog(LPVOID param) {
     std::printf("FAILED: the test run exceeded its time limit\n");
     zcheck::failed()++;
     zcheck_summary();
-    std::fflush(stdout);
-    ExitProcess(3);
+    EndProcess(3);
     return 0;
 }
 
@@ -151,8 +156,7 @@ DWORD WINAPI Driver(LPVOID param) {
         if (!WaitFor([] { return g_programEnded.load(); }, 30000)) {
             Fail("the program ends when its main window is closed");
             zcheck_summary();
-            std::fflush(stdout);
-            ExitProcess(1);
+            EndProcess(1);
         }
     }
     g_scriptDone = true;
@@ -197,14 +201,18 @@ int RunProgram(const std::function<void()>& script, const Options& options) {
     if (WaitForSingleObject(driver, 60000) != WAIT_OBJECT_0) {
         Fail("the program ran until the test script had finished");
         int rc = zcheck_summary();
-        std::fflush(stdout);
-        ExitProcess(rc ? rc : 1);
+        EndProcess(rc ? rc : 1);
     }
     if (!g_scriptDone && options.closeAtEnd) Fail("the program ran until the test script had finished");
     CloseHandle(driver);
     DestroyWindow(g_helper);
     g_helper = nullptr;
-    return zcheck_summary();
+    int rc = zcheck_summary();
+    // The process ends here with the summary's code: an ordinary exit runs
+    // the modules' detach code, after which Wine may report 0 whatever the
+    // code was, and ctest must see failures.
+    EndProcess(rc);
+    return rc;
 }
 
 // ---- Waiting ------------------------------------------------------------------------

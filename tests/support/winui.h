@@ -7,8 +7,9 @@
 // program's own theApp), while the script runs on a driver thread: it waits
 // for windows, sends menu commands and keys, clicks toolbar buttons, answers
 // modal dialogs, reads texts and pixels, and checks with ZCHECK. When the
-// script returns, the driver closes the main window; RunProgram returns the
-// check summary ("N passed, N failed"), so main can return it directly:
+// script returns, the driver closes the main window; RunProgram then prints
+// the check summary ("N passed, N failed") and ends the process with its
+// code (0 when every check passed), so nothing after it runs:
 //
 //   #include "tests/support/winui.h"
 //   #include "tests/support/wincheck.h"
@@ -55,9 +56,10 @@ struct Options {
     bool closeAtEnd = true;      // close the main window when the script returns
 };
 
-// Runs the program with the script on a driver thread; returns 0 when every
-// check passed (the value of zcheck_summary()). The program's command line is
-// the test program's own (arguments given to the test reach the program).
+// Runs the program with the script on a driver thread, prints the summary
+// and ends the process with zcheck_summary()'s code (it does not return).
+// The program's command line is the test program's own (arguments given to
+// the test reach the program).
 int RunProgram(const std::function<void()>& script, const Options& options = Options());
 
 // Closes the main window as a user does (WM_CLOSE) and waits until the

@@ -5,7 +5,7 @@
 using namespace shelltest;
 
 static const char* const kTexts[] = {
-    "",   // the icon
+    nullptr,   // the icon (its text names the icon resource)
     "Quilmor Version 0.1",
     "OK",
     "1.  Execute Zarn.exe.",

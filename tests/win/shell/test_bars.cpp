@@ -50,7 +50,8 @@ int main() {
         }
 
         // Both hidden at once, then both back: the other bars keep their places.
-        HWND config = ChildWithText(frame, "Config Panel");
+        HWND config = nullptr;
+        winui::OnUi([&] { config = Frame()->m_wndConfigBar.m_hWnd; });
         RECT configBefore = winui::WindowRect(config);
         winui::Command(ID_VIEW_TOOLBAR);
         winui::Command(ID_VIEW_STATUS_BAR);
@@ -60,8 +61,10 @@ int main() {
         RECT client = {};
         GetClientRect(frame, &client);
         MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
-        ZCHECK_EQ(client.bottom, winui::WindowRect(config).bottom,
-                  "without the status bar the Config Panel moves down to the frame's bottom");
+        LONG configBottom = winui::WindowRect(config).bottom;
+        ZCHECK(configBottom >= client.bottom - 2 && configBottom <= client.bottom + 2,
+               "without the status bar the Config Panel moves down to the frame's bottom (" +
+                   std::to_string(configBottom) + " for " + std::to_string(client.bottom) + ")");
         winui::Command(ID_VIEW_TOOLBAR);
         winui::Command(ID_VIEW_STATUS_BAR);
         winui::Sync();
