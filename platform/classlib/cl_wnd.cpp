@@ -66,8 +66,10 @@ AFX_THREAD_STATE::~AFX_THREAD_STATE() {
         e.second->m_hMenu = nullptr;
         delete e.second;
     }
-    if (m_hHookOldCbtFilter != nullptr)
-        ::UnhookWindowsHookEx(m_hHookOldCbtFilter);
+    // The creation hook is not removed here: the system drops a thread's
+    // hooks when the thread ends, and a Win32 call made while the process
+    // exits (this runs among the C++ thread-local destructors) resets the
+    // process's exit code to 0.
 }
 
 AFX_THREAD_STATE* AfxGetThreadState() {
