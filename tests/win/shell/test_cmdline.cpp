@@ -67,6 +67,17 @@ int main(int argc, char** argv) {
                "Ctrl+S does not touch the video file");
         ZCHECK_EQ(name + " - Zarn", winui::Text(frame), "the title stays");
 
+        // Ctrl+N renews the document in the same windows: the title goes back
+        // to the untitled one, the list keeps the file.
+        HWND view = ViewWindow();
+        winui::Key('N', true);
+        winui::Sync();
+        ZCHECK_EQ(std::string("Untitled - Zarn"), winui::Text(frame), "Ctrl+N gives the untitled document");
+        ZCHECK(winui::MainWindow() == frame && ViewWindow() == view, "Ctrl+N keeps the frame and the view");
+        recent = RecentItems();
+        ZCHECK(recent.size() == 1 && recent[0].text.find(name) != std::string::npos, "the recent-file list keeps the file");
+        ZCHECK(ReadFileBytes(path) == content, "the video is still as it was");
+
         ZCHECK(winui::CloseProgram(), "closing the frame ends the program");
         ZCHECK(ReadFileBytes(path) == content, "closing the program leaves the video as it was");
         bool stored = false;

@@ -12,6 +12,16 @@ int main() {
         if (!frame) return;
         winui::Sync();
 
+        // The keys reach the program's key table: Ctrl+O opens the open dialog.
+        winui::Key('O', true);
+        HWND open = winui::WaitDialog(nullptr, 5000);
+        ZCHECK(open != nullptr, "Ctrl+O opens the open dialog");
+        if (open) {
+            winui::PressButton(open, IDCANCEL);
+            ZCHECK(winui::WaitGone(open), "the open dialog is cancelled");
+        }
+        winui::Sync();
+
         HWND view = ViewWindow();
         CWnd* viewObject = nullptr;
         CDocument* doc = nullptr;
