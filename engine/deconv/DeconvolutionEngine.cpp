@@ -55,26 +55,30 @@ inline double Shrink(double g, double t)
 #define ENGINE_HOT_PASS \
     __attribute__((target_clones("avx512f", "avx2", "default"), optimize("fp-contract=off")))
 
+// Helpers that take or return vectors are always inlined, so that no vector
+// crosses a call between code built for different vector units.
+#define ENGINE_VEC_INLINE inline __attribute__((always_inline))
+
 typedef double Vec8 __attribute__((vector_size(64)));
 typedef double Vec4 __attribute__((vector_size(32)));
 
-inline Vec8 Load8(const double* p)
+ENGINE_VEC_INLINE Vec8 Load8(const double* p)
 {
     Vec8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline Vec4 Load4(const double* p)
+ENGINE_VEC_INLINE Vec4 Load4(const double* p)
 {
     Vec4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void Store8(double* p, Vec8 v) { std::memcpy(p, &v, sizeof v); }
-inline void Store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
+ENGINE_VEC_INLINE void Store8(double* p, Vec8 v) { std::memcpy(p, &v, sizeof v); }
+ENGINE_VEC_INLINE void Store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
 
 // Shrink, lane by lane: |g| - t clamped at 0, negated where g < 0.
-inline Vec8 Shrink8(Vec8 g, double t)
+ENGINE_VEC_INLINE Vec8 Shrink8(Vec8 g, double t)
 {
     const Vec8 zero = {};
     const Vec8 magnitude = (g < zero ? -g : g) - t;
@@ -83,7 +87,7 @@ inline Vec8 Shrink8(Vec8 g, double t)
 }
 
 // Eight reals into eight complex elements with imaginary parts 0.
-inline void StoreAsComplex(ComplexValue* out, Vec8 v)
+ENGINE_VEC_INLINE void StoreAsComplex(ComplexValue* out, Vec8 v)
 {
     const Vec8 zero = {};
     Store8(&out[0][0], __builtin_shufflevector(v, zero, 0, 8, 1, 9, 2, 10, 3, 11));
@@ -92,7 +96,7 @@ inline void StoreAsComplex(ComplexValue* out, Vec8 v)
 
 // Four complex products a * b, formed as ComplexMultiply forms them:
 // re = a.re b.re - a.im b.im, im = a.im b.re + a.re b.im.
-inline Vec8 ComplexMultiply4(Vec8 a, Vec8 b)
+ENGINE_VEC_INLINE Vec8 ComplexMultiply4(Vec8 a, Vec8 b)
 {
     const Vec8 swapped = __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
     const Vec8 bRe = __builtin_shufflevector(b, b, 0, 0, 2, 2, 4, 4, 6, 6);

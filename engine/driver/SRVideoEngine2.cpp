@@ -16,7 +16,6 @@
 #include "engine/math/ImageMath.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/imaging/ximage.h"
-#include "platform/mathkit/mathkit.h"
 
 namespace {
 
@@ -69,6 +68,27 @@ double AvailableMemory() {
     return avail;  // -1: unknown
 }
 
+// byte / 255.0 for every byte value.
+struct ByteUnitTable {
+    double value[256];
+    ByteUnitTable() {
+        for (int b = 0; b < 256; ++b) value[b] = b / 255.0;
+    }
+    double operator[](uint8_t b) const { return value[b]; }
+};
+
+// The blend x = y + keep * (x - y), element by element, as the three vector
+// steps D = x - y (vdSub), D = keep * D (cblas_dscal), x = y + D (vdAdd)
+// compute it, in one pass.
+__attribute__((optimize("fp-contract=off"))) void PullTowards(double* x, const double* y,
+                                                               double keep, int n) {
+    for (int k = 0; k < n; ++k) {
+        double d = x[k] - y[k];
+        d *= keep;
+        x[k] = y[k] + d;
+    }
+}
+
 // v clamped to [0, 1], scaled to a byte and truncated toward zero.
 inline uint8_t UnitToByte(double v) {
     if (!(v >= 0.0)) v = 0.0;  // below 0, and a value that is not a number
@@ -89,7 +109,10 @@ CSRVideoEngine2::CSRVideoEngine2()
       m_pResizedPlanes(nullptr),
       m_pEstimate(nullptr),
       m_pDifference(nullptr),
-      m_pSharpeningTools(nullptr) {}
+      m_pSharpeningTools(nullptr),
+      m_pSourceImage(nullptr),
+      m_pTargetImage(nullptr),
+      m_pResizedImage(nullptr) {}
 
 CSRVideoEngine2::~CSRVideoEngine2() { Release(); }
 
@@ -104,17 +127,22 @@ void CSRVideoEngine2::Release() {
     m_pDeconvEngine = nullptr;
     delete m_pSharpeningTools;
     m_pSharpeningTools = nullptr;
+    delete m_pSourceImage;
+    m_pSourceImage = nullptr;
+    delete m_pTargetImage;
+    m_pTargetImage = nullptr;
+    delete m_pResizedImage;
+    m_pResizedImage = nullptr;
 }
 
 double CSRVideoEngine2::MemoryNeeded(double W, double H) {
-    // Bytes per enlarged pixel held by a set-up: the driver's five planes
-    // (40), the deconvolution engine's result plane, spectra and power
-    // planes (104) and its two complex transform objects (64), the
-    // sharpening tools' Gaussian, three spectra and two transform objects
-    // (104). At the peak of a frame: one deconvolution's working planes
-    // (160) and the two enlarged kit images (6).
-    const double perPixel = 40 + 104 + 64 + 104 + 160 + 6;
-    const double fixed = 32.0 * 1024 * 1024;  // transform plans, small images
+    // Bytes per enlarged pixel: the driver's five planes (40) and three kit
+    // images (9), the deconvolution engine's result plane, spectra and power
+    // planes (104), its two complex transform objects (64) and the working
+    // planes its Deconvolve keeps (32), the sharpening tools' Gaussian, three
+    // spectra and two transform objects (104).
+    const double perPixel = 40 + 9 + 104 + 64 + 32 + 104;
+    const double fixed = 32.0 * 1024 * 1024;  // transform plans, input-size images
     return perPixel * W * H + fixed;
 }
 
@@ -144,8 +172,14 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     m_pResizedPlanes = (double*)std::malloc(3 * n * sizeof(double));
     m_pEstimate = (double*)std::malloc(n * sizeof(double));
     m_pDifference = (double*)std::malloc(n * sizeof(double));
+    m_pSourceImage = new (std::nothrow) CxImage(0);
+    m_pTargetImage = new (std::nothrow) CxImage(0);
+    m_pResizedImage = new (std::nothrow) CxImage(0);
     if (!kernel || !m_pDeconvEngine || !m_pSharpeningTools || !m_pResizedPlanes || !m_pEstimate ||
-        !m_pDifference) {
+        !m_pDifference || !m_pSourceImage || !m_pTargetImage || !m_pResizedImage ||
+        !m_pSourceImage->Create(width, height, 24, 0) ||
+        !m_pTargetImage->Create((uint32_t)W, (uint32_t)H, 24, 0) ||
+        !m_pResizedImage->Create((uint32_t)W, (uint32_t)H, 24, 0)) {
         std::free(kernel);
         Release();
         return kInitNoMemory;
@@ -175,8 +209,7 @@ int CSRVideoEngine2::ProcessFrame(const unsigned char* input, unsigned char* out
     const int w = m_nInputWidth, h = m_nInputHeight;
     const int W = m_nOutputWidth, H = m_nOutputHeight;
 
-    CxImage source(0);
-    if (!source.Create(w, h, 24, 0)) return kFrameNoMemory;
+    CxImage& source = *m_pSourceImage;
     const size_t inStride = FrameStride(w);
     for (int r = 0; r < h; ++r) {
         const unsigned char* row = input + (size_t)r * inStride;
@@ -190,10 +223,9 @@ int CSRVideoEngine2::ProcessFrame(const unsigned char* input, unsigned char* out
         }
     }
 
-    CxImage target(0);
-    if (!target.Create(W, H, 24, 0)) return kFrameNoMemory;
-    target.Clear(0);
-
+    // Every pixel of the target is set by the pipeline, so it needs no
+    // clearing first.
+    CxImage& target = *m_pTargetImage;
     const int status = UpscaleImage(&source, &target, mode == 2 ? 'B' : 'C');
     if (status != 0) return status;
 
@@ -235,11 +267,13 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
         case 'G': method = CxImage::IM_MITCHELL; break;
         default: method = CxImage::IM_BILINEAR; break;
     }
-    CxImage resized(*source, true, true, true);
-    if (!resized.IsValid() ||
-        !resized.Resample2(W, H, method, CxImage::OM_REPEAT, nullptr, false))
+    // The resized copy of the source goes into the kept image.
+    if (!m_pResizedImage ||
+        !source->Resample2(W, H, method, CxImage::OM_REPEAT, m_pResizedImage, false))
         return kFrameNoMemory;
+    const CxImage& resized = *m_pResizedImage;
 
+    static const ByteUnitTable unit;
     double* Yr = m_pResizedPlanes;
     double* Ur = Yr + n;
     double* Vr = Ur + n;
@@ -247,9 +281,9 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
         for (int c = 0; c < W; ++c) {
             const RGBQUAD yuv = CxImage::RGBtoYUV(resized.GetPixelColor(c, r, true));
             const int k = r * W + c;
-            Yr[k] = yuv.rgbRed / 255.0;
-            Ur[k] = yuv.rgbGreen / 255.0;
-            Vr[k] = yuv.rgbBlue / 255.0;
+            Yr[k] = unit[yuv.rgbRed];
+            Ur[k] = unit[yuv.rgbGreen];
+            Vr[k] = unit[yuv.rgbBlue];
         }
 
     double* X = m_pEstimate;
@@ -265,19 +299,16 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
         std::memcpy(X, m_pDeconvEngine->m_pResult, sizeof(double) * n);
         if (i == iterations - 1) {
             RestoreBorder(X, Yr);
-            m_pSharpeningTools->Sharpen(X, X, m_nMagnification == 2 ? 0.25 : 0.35);
+            // The sharpened luma goes to D: out of place, the tools need no
+            // temporary plane.
+            m_pSharpeningTools->Sharpen(X, D, m_nMagnification == 2 ? 0.25 : 0.35);
+            X = D;
             break;
         }
-        if (preBlend) {
-            vdSub(n, X, Yr, D);
-            cblas_dscal(n, kPreBlend, D, 1);
-            vdAdd(n, Yr, D, X);
-        }
+        if (preBlend) PullTowards(X, Yr, kPreBlend, n);
         m_pSharpeningTools->ApplyBlurKernel(X, X);
         RestoreBorder(X, Yr);
-        vdSub(n, X, Yr, D);
-        cblas_dscal(n, kBlend, D, 1);
-        vdAdd(n, Yr, D, X);
+        PullTowards(X, Yr, kBlend, n);
     }
 
     for (int r = 0; r < H; ++r)

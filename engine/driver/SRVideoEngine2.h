@@ -52,7 +52,8 @@ public:
     // of the output size. 'B' resizes bilinearly, 'C' with the Lanczos
     // filter ('A', 'D', 'E', 'F', 'G' pick the kit's cubic, B-spline, sinc,
     // Hamming and Mitchell filters; anything else bilinear). Returns 0, or
-    // kFrameNoMemory when the resized copy cannot be made.
+    // kFrameNoMemory when the resized copy cannot be made. The source is
+    // left as it was.
     int UpscaleImage(CxImage* source, CxImage* target, char letter);
 
     // True after a successful Init.
@@ -69,9 +70,14 @@ public:
     double* m_pEstimate;       // luma estimate X, W x H
     double* m_pDifference;     // blend plane D, W x H
     CImageSharpeningTools* m_pSharpeningTools;
+    // The frame's kit images (input size, enlarged, resized copy), made by
+    // Init and reused by every frame, so that frames allocate nothing.
+    CxImage* m_pSourceImage;
+    CxImage* m_pTargetImage;
+    CxImage* m_pResizedImage;
 
-    // Bytes of memory a set-up for a W x H enlarged frame holds, plus what
-    // one frame allocates at its peak.
+    // Bytes of memory a set-up for a W x H enlarged frame holds, with what
+    // its frames add (the deconvolution's working planes).
     static double MemoryNeeded(double outputWidth, double outputHeight);
 
 private:

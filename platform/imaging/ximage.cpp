@@ -180,7 +180,9 @@ long FindPeriod(long srcLen, long dstLen, const AxisTaps& a) {
 typedef float VecF __attribute__((vector_size(64)));
 const int kLanes = (int)(sizeof(VecF) / sizeof(float));
 
-inline VecF LoadVec(const float* p) {
+// Always inlined: no vector crosses a call between code built for different
+// vector units.
+inline __attribute__((always_inline)) VecF LoadVec(const float* p) {
     VecF v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -450,6 +452,8 @@ void CxImage::Clear(uint8_t value) {
     if (m_pBits) std::memset(m_pBits, value, (size_t)m_nStride * m_nHeight);
 }
 
+// Both conversions live here, in a unit built without floating-point
+// contraction, so that each product and sum is rounded as written.
 RGBQUAD CxImage::RGBtoYUV(RGBQUAD rgb) {
     const int R = rgb.rgbRed, G = rgb.rgbGreen, B = rgb.rgbBlue;
     const int Y = (int)((double)0.587f * G + (double)0.299f * R + (double)0.114f * B);
@@ -486,7 +490,10 @@ bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod metho
     uint32_t stride;
     size_t bytes;
     if (!RowLayout((uint64_t)newWidth, (uint64_t)newHeight, &stride, &bytes)) return false;
-    uint8_t* bits = (uint8_t*)std::malloc(bytes);
+    // A destination of the new size takes the result in its own memory.
+    const bool reuse = dst && dst != this && dst->IsValid() && dst->m_nWidth == newWidth &&
+                       dst->m_nHeight == newHeight && dst->m_nStride == stride;
+    uint8_t* bits = reuse ? dst->m_pBits : (uint8_t*)std::malloc(bytes);
     if (!bits) return false;
     // Row padding is never written by the filters; keep it defined.
     if (stride != 3 * (uint32_t)newWidth)
@@ -500,9 +507,10 @@ bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod metho
                   : ResampleBilinear(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride,
                                      newWidth, newHeight);
     if (!ok) {
-        std::free(bits);
+        if (!reuse) std::free(bits);
         return false;
     }
+    if (reuse) return true;
     CxImage* target = dst ? dst : this;
     target->Destroy();
     target->Adopt(bits, (uint32_t)newWidth, (uint32_t)newHeight, stride);

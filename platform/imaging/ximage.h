@@ -114,14 +114,21 @@ public:
         }
     }
 
-    // Y in the red byte, U in the green byte, V in the blue byte, 0 reserved.
+    // Y in the red byte, U in the green byte, V in the blue byte, 0 reserved:
+    //   Y = 0.587 G + 0.299 R + 0.114 B (summed in this order),
+    //   U = (B - Y) * 0.565 + 128,  V = (R - Y) * 0.713 + 128,
+    // single-precision constants, double arithmetic, each result truncated
+    // toward zero and then clamped to 0..255 (U and V use Y before clamping).
     static RGBQUAD RGBtoYUV(RGBQUAD rgb);
-    // Y from the red byte, U from the green, V from the blue; the result
-    // carries R, G, B in the red, green and blue bytes, 0 reserved.
+    // Y from the red byte, U from the green, V from the blue (both less 128);
+    //   R = Y + 1.403 V,  G = Y - 0.344 U - 0.714 V,  B = Y + 1.77 U,
+    // in the same arithmetic; the result carries R, G, B in the red, green
+    // and blue bytes, 0 reserved.
     static RGBQUAD YUVtoRGB(RGBQUAD yuv);
 
     // Resizes to newWidth x newHeight. With dst null the image itself is
-    // replaced; otherwise dst receives the result and this image stays. The
+    // replaced; otherwise dst receives the result and this image stays (a dst
+    // that already has the new size keeps its memory and takes the pixels). The
     // kit has no averaging for shrinking: every size samples the same way,
     // and disableAveraging is accepted and not used. Returns false (and
     // changes nothing) for an empty image, a size below 1 or too large, or

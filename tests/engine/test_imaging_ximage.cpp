@@ -314,6 +314,17 @@ TEST(ImagingResize, DestinationImageLeavesTheSourceAndPaddingIsZero) {
     ASSERT_EQ(dst.GetWidth(), 9u);
     ASSERT_EQ(dst.GetEffWidth(), 28u);
     for (uint32_t y = 0; y < 9; ++y) EXPECT_EQ(dst.GetBits(y)[27], 0);
+
+    // A destination that already has the new size keeps its memory and gets
+    // exactly what a fresh one gets, for other pixels and the other filter.
+    const uint8_t* memory = dst.GetBits(0);
+    Fill(img, [](long x, long y) { return Bgr(200 - x * 30, y * 70, x * y * 20); });
+    CxImage fresh(0);
+    ASSERT_TRUE(img.Resample2(9, 9, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, &fresh, false));
+    ASSERT_TRUE(img.Resample2(9, 9, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, &dst, false));
+    EXPECT_EQ(dst.GetBits(0), memory);
+    for (uint32_t y = 0; y < 9; ++y)
+        EXPECT_EQ(std::memcmp(dst.GetBits(y), fresh.GetBits(y), 28), 0) << "row " << y;
 }
 
 TEST(ImagingResize, RefusesWhatItCannotDoAndKeepsTheImage) {
