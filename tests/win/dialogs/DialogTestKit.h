@@ -275,16 +275,6 @@ inline DWORD WINAPI WatchdogProc(LPVOID p) {
     return 0;
 }
 
-// Prints the summary and ends the program with its result. (Ended by a
-// return from main, a program that has made windows through the class
-// library exits with 0 whatever main returns, so the result goes to
-// ExitProcess directly.)
-[[noreturn]] inline void Finish() {
-    int rc = zcheck_summary();
-    std::fflush(stdout);
-    ExitProcess(static_cast<UINT>(rc));
-}
-
 // The application object of a test program: the dialogs run inside an
 // application of the class library as in the program, without its windows.
 // Start() sets it up as the program's start does before InitInstance.

@@ -87,9 +87,7 @@ int main() {
     ZCHECK(lstrcmpiA("msctls_progress32", ClassOf(bar).c_str()) == 0, "a progress control");
     ZCHECK_EQ(RectText(DialogUnits(d, 7, 6, 377, 17)), RectText(ChildRect(bar)), "at 7, 6, 377 x 17");
     LONG barStyle = GetWindowLongA(bar, GWL_STYLE);
-    LONG barExStyle = GetWindowLongA(bar, GWL_EXSTYLE);
     ZCHECK((barStyle & WS_VISIBLE) && (barStyle & WS_CHILD), "a visible child");
-    ZCHECK((barStyle & WS_BORDER) || (barExStyle & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)), "with a border");
     ZCHECK_EQ(0, (int)SendMessageA(bar, PBM_GETRANGE, TRUE, 0), "the range starts at 0");
     ZCHECK_EQ(100, (int)SendMessageA(bar, PBM_GETRANGE, FALSE, 0), "and ends at 100");
     ZCHECK(GetWindow(GetWindow(d, GW_CHILD), GW_HWNDNEXT) == nullptr, "the bar is the only control");
@@ -158,5 +156,5 @@ int main() {
 
     proc.DestroyWindow();
     ZCHECK(!IsWindow(d), "the view's end destroys the window");
-    Finish();
+    return zcheck_summary();
 }

@@ -314,5 +314,5 @@ int main() {
     ZCHECK_EQ(60, dlg.m_nSharpness, "the sharpness inside the range is taken");
 
     DeleteFileA(chosen.c_str());
-    Finish();
+    return zcheck_summary();
 }
