@@ -89,11 +89,16 @@ __attribute__((optimize("fp-contract=off"))) void PullTowards(double* x, const d
     }
 }
 
-// v clamped to [0, 1], scaled to a byte and truncated toward zero.
-inline uint8_t UnitToByte(double v) {
-    if (!(v >= 0.0)) v = 0.0;  // below 0, and a value that is not a number
-    if (v > 1.0) v = 1.0;
-    return (uint8_t)(int)(v * 255.0);
+// Each value clamped to [0, 1] (below 0, and a value that is not a number,
+// give 0), scaled to a byte and truncated toward zero.
+__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+void UnitsToBytes(const double* values, uint8_t* bytes, int n) {
+    for (int i = 0; i < n; ++i) {
+        double v = values[i];
+        v = v >= 0.0 ? v : 0.0;
+        v = v > 1.0 ? 1.0 : v;
+        bytes[i] = (uint8_t)(int)(v * 255.0);
+    }
 }
 
 }  // namespace
@@ -112,7 +117,8 @@ CSRVideoEngine2::CSRVideoEngine2()
       m_pSharpeningTools(nullptr),
       m_pSourceImage(nullptr),
       m_pTargetImage(nullptr),
-      m_pResizedImage(nullptr) {}
+      m_pResizedImage(nullptr),
+      m_pRowBytes(nullptr) {}
 
 CSRVideoEngine2::~CSRVideoEngine2() { Release(); }
 
@@ -133,6 +139,8 @@ void CSRVideoEngine2::Release() {
     m_pTargetImage = nullptr;
     delete m_pResizedImage;
     m_pResizedImage = nullptr;
+    std::free(m_pRowBytes);
+    m_pRowBytes = nullptr;
 }
 
 double CSRVideoEngine2::MemoryNeeded(double W, double H) {
@@ -175,8 +183,9 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     m_pSourceImage = new (std::nothrow) CxImage(0);
     m_pTargetImage = new (std::nothrow) CxImage(0);
     m_pResizedImage = new (std::nothrow) CxImage(0);
+    m_pRowBytes = (unsigned char*)std::malloc(3 * (size_t)W);
     if (!kernel || !m_pDeconvEngine || !m_pSharpeningTools || !m_pResizedPlanes || !m_pEstimate ||
-        !m_pDifference || !m_pSourceImage || !m_pTargetImage || !m_pResizedImage ||
+        !m_pDifference || !m_pSourceImage || !m_pTargetImage || !m_pResizedImage || !m_pRowBytes ||
         !m_pSourceImage->Create(width, height, 24, 0) ||
         !m_pTargetImage->Create((uint32_t)W, (uint32_t)H, 24, 0) ||
         !m_pResizedImage->Create((uint32_t)W, (uint32_t)H, 24, 0)) {
@@ -209,17 +218,17 @@ int CSRVideoEngine2::ProcessFrame(const unsigned char* input, unsigned char* out
     const int w = m_nInputWidth, h = m_nInputHeight;
     const int W = m_nOutputWidth, H = m_nOutputHeight;
 
+    // Bytes 0, 1, 2 of a pixel are red, green, blue; the image keeps blue,
+    // green, red.
     CxImage& source = *m_pSourceImage;
     const size_t inStride = FrameStride(w);
     for (int r = 0; r < h; ++r) {
-        const unsigned char* row = input + (size_t)r * inStride;
+        const unsigned char* in = input + (size_t)r * inStride;
+        uint8_t* px = source.GetBits(r);
         for (int c = 0; c < w; ++c) {
-            RGBQUAD colour;
-            colour.rgbRed = row[3 * c];
-            colour.rgbGreen = row[3 * c + 1];
-            colour.rgbBlue = row[3 * c + 2];
-            colour.rgbReserved = 0;
-            source.SetPixelColor(c, r, colour, false);
+            px[3 * c] = in[3 * c + 2];
+            px[3 * c + 1] = in[3 * c + 1];
+            px[3 * c + 2] = in[3 * c];
         }
     }
 
@@ -231,12 +240,12 @@ int CSRVideoEngine2::ProcessFrame(const unsigned char* input, unsigned char* out
 
     const size_t outStride = FrameStride(W);
     for (int r = 0; r < H; ++r) {
-        unsigned char* row = output + (size_t)r * outStride;
+        unsigned char* out = output + (size_t)r * outStride;
+        const uint8_t* px = target.GetBits(r);
         for (int c = 0; c < W; ++c) {
-            RGBQUAD colour = target.GetPixelColor(c, r, true);
-            row[3 * c] = colour.rgbRed;
-            row[3 * c + 1] = colour.rgbGreen;
-            row[3 * c + 2] = colour.rgbBlue;
+            out[3 * c] = px[3 * c + 2];
+            out[3 * c + 1] = px[3 * c + 1];
+            out[3 * c + 2] = px[3 * c];
         }
     }
     return 0;
@@ -277,14 +286,18 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
     double* Yr = m_pResizedPlanes;
     double* Ur = Yr + n;
     double* Vr = Ur + n;
-    for (int r = 0; r < H; ++r)
+    uint8_t* rowY = m_pRowBytes;
+    uint8_t* rowU = rowY + W;
+    uint8_t* rowV = rowU + W;
+    for (int r = 0; r < H; ++r) {
+        CxImage::RGBtoYUVRow(resized.GetBits(r), rowY, rowU, rowV, W);
+        const int k = r * W;
         for (int c = 0; c < W; ++c) {
-            const RGBQUAD yuv = CxImage::RGBtoYUV(resized.GetPixelColor(c, r, true));
-            const int k = r * W + c;
-            Yr[k] = unit[yuv.rgbRed];
-            Ur[k] = unit[yuv.rgbGreen];
-            Vr[k] = unit[yuv.rgbBlue];
+            Yr[k + c] = unit[rowY[c]];
+            Ur[k + c] = unit[rowU[c]];
+            Vr[k + c] = unit[rowV[c]];
         }
+    }
 
     double* X = m_pEstimate;
     double* D = m_pDifference;
@@ -311,16 +324,13 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
         PullTowards(X, Yr, kBlend, n);
     }
 
-    for (int r = 0; r < H; ++r)
-        for (int c = 0; c < W; ++c) {
-            const int k = r * W + c;
-            RGBQUAD yuv;
-            yuv.rgbRed = UnitToByte(X[k]);
-            yuv.rgbGreen = UnitToByte(Ur[k]);
-            yuv.rgbBlue = UnitToByte(Vr[k]);
-            yuv.rgbReserved = 0;
-            target->SetPixelColor(c, r, CxImage::YUVtoRGB(yuv), false);
-        }
+    for (int r = 0; r < H; ++r) {
+        const int k = r * W;
+        UnitsToBytes(X + k, rowY, W);
+        UnitsToBytes(Ur + k, rowU, W);
+        UnitsToBytes(Vr + k, rowV, W);
+        CxImage::YUVtoRGBRow(rowY, rowU, rowV, target->GetBits(r), W);
+    }
 
     const auto end = std::chrono::steady_clock::now();
     const double ms = std::chrono::duration<double, std::milli>(end - start).count();

@@ -75,6 +75,7 @@ public:
     CxImage* m_pSourceImage;
     CxImage* m_pTargetImage;
     CxImage* m_pResizedImage;
+    unsigned char* m_pRowBytes;  // Y, U and V bytes of one row (3 x W)
 
     // Bytes of memory a set-up for a W x H enlarged frame holds, with what
     // its frames add (the deconvolution's working planes).

@@ -453,33 +453,59 @@ void CxImage::Clear(uint8_t value) {
 }
 
 // Both conversions live here, in a unit built without floating-point
-// contraction, so that each product and sum is rounded as written.
-RGBQUAD CxImage::RGBtoYUV(RGBQUAD rgb) {
-    const int R = rgb.rgbRed, G = rgb.rgbGreen, B = rgb.rgbBlue;
+// contraction, so that each product and sum is rounded as written. The
+// single-pixel and the row forms share one core each.
+namespace {
+
+inline __attribute__((always_inline)) void YuvFromRgb(int R, int G, int B, uint8_t* y,
+                                                      uint8_t* u, uint8_t* v) {
     const int Y = (int)((double)0.587f * G + (double)0.299f * R + (double)0.114f * B);
     const int U = (int)((double)(B - Y) * (double)0.565f + 128.0);
     const int V = (int)((double)(R - Y) * (double)0.713f + 128.0);
+    *y = ClampByteFromInt(Y);
+    *u = ClampByteFromInt(U);
+    *v = ClampByteFromInt(V);
+}
+
+inline __attribute__((always_inline)) void RgbFromYuv(int Y, int Ub, int Vb, uint8_t* r,
+                                                      uint8_t* g, uint8_t* b) {
+    const int U = Ub - 128;
+    const int V = Vb - 128;
+    const int R = (int)(Y + (double)1.403f * V);
+    const int G = (int)(Y - (double)0.344f * U - (double)0.714f * V);
+    const int B = (int)(Y + (double)1.77f * U);
+    *r = ClampByteFromInt(R);
+    *g = ClampByteFromInt(G);
+    *b = ClampByteFromInt(B);
+}
+
+}  // namespace
+
+RGBQUAD CxImage::RGBtoYUV(RGBQUAD rgb) {
     RGBQUAD out;
-    out.rgbRed = ClampByteFromInt(Y);
-    out.rgbGreen = ClampByteFromInt(U);
-    out.rgbBlue = ClampByteFromInt(V);
+    YuvFromRgb(rgb.rgbRed, rgb.rgbGreen, rgb.rgbBlue, &out.rgbRed, &out.rgbGreen, &out.rgbBlue);
     out.rgbReserved = 0;
     return out;
 }
 
 RGBQUAD CxImage::YUVtoRGB(RGBQUAD yuv) {
-    const int Y = yuv.rgbRed;
-    const int U = (int)yuv.rgbGreen - 128;
-    const int V = (int)yuv.rgbBlue - 128;
-    const int R = (int)(Y + (double)1.403f * V);
-    const int G = (int)(Y - (double)0.344f * U - (double)0.714f * V);
-    const int B = (int)(Y + (double)1.77f * U);
     RGBQUAD out;
-    out.rgbRed = ClampByteFromInt(R);
-    out.rgbGreen = ClampByteFromInt(G);
-    out.rgbBlue = ClampByteFromInt(B);
+    RgbFromYuv(yuv.rgbRed, yuv.rgbGreen, yuv.rgbBlue, &out.rgbRed, &out.rgbGreen, &out.rgbBlue);
     out.rgbReserved = 0;
     return out;
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+void CxImage::RGBtoYUVRow(const uint8_t* bgr, uint8_t* y, uint8_t* u, uint8_t* v, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        YuvFromRgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i], &y[i], &u[i], &v[i]);
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+void CxImage::YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr,
+                          size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        RgbFromYuv(y[i], u[i], v[i], &bgr[3 * i + 2], &bgr[3 * i + 1], &bgr[3 * i]);
 }
 
 bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod method,

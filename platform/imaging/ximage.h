@@ -125,6 +125,12 @@ public:
     // in the same arithmetic; the result carries R, G, B in the red, green
     // and blue bytes, 0 reserved.
     static RGBQUAD YUVtoRGB(RGBQUAD yuv);
+    // The same conversions over count pixels at once: bgr holds 3 bytes a
+    // pixel (blue, green, red, as the image stores them); y, u and v one
+    // byte a pixel each.
+    static void RGBtoYUVRow(const uint8_t* bgr, uint8_t* y, uint8_t* u, uint8_t* v, size_t count);
+    static void YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr,
+                            size_t count);
 
     // Resizes to newWidth x newHeight. With dst null the image itself is
     // replaced; otherwise dst receives the result and this image stays (a dst

@@ -138,6 +138,42 @@ TEST(ImagingColour, YUVtoRGBMatchesHandValuesAndClamps) {
     }
 }
 
+// The row forms run on vector units; they must give the single-pixel forms'
+// bytes for every colour (here a lattice of them, ends included).
+TEST(ImagingColour, RowConversionsMatchThePixelForms) {
+    std::vector<uint8_t> bgr, a, b, c, back;
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 0; g < 256; g += 3)
+            for (int bl = 0; bl < 256; bl += 5) {
+                bgr.push_back((uint8_t)bl);
+                bgr.push_back((uint8_t)g);
+                bgr.push_back((uint8_t)r);
+            }
+    const size_t n = bgr.size() / 3;
+    a.resize(n);
+    b.resize(n);
+    c.resize(n);
+    back.resize(3 * n);
+    CxImage::RGBtoYUVRow(bgr.data(), a.data(), b.data(), c.data(), n);
+    // Reuse the colour lattice as Y, U, V bytes for the way back.
+    std::vector<uint8_t> y(n), u(n), v(n);
+    for (size_t i = 0; i < n; ++i) {
+        y[i] = bgr[3 * i + 2];
+        u[i] = bgr[3 * i + 1];
+        v[i] = bgr[3 * i];
+    }
+    CxImage::YUVtoRGBRow(y.data(), u.data(), v.data(), back.data(), n);
+    int wrong = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RGBQUAD yuv = CxImage::RGBtoYUV(Bgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]));
+        wrong += yuv.rgbRed != a[i] || yuv.rgbGreen != b[i] || yuv.rgbBlue != c[i];
+        const RGBQUAD rgb = CxImage::YUVtoRGB(Bgr(v[i], u[i], y[i]));
+        wrong += rgb.rgbRed != back[3 * i + 2] || rgb.rgbGreen != back[3 * i + 1] ||
+                 rgb.rgbBlue != back[3 * i];
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 // ---- resizing -------------------------------------------------------------
 
 TEST(ImagingResize, UniformImagesStayUniform) {
