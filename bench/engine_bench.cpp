@@ -135,9 +135,15 @@ void RunConfig(const Config& c, int frames, FILE* out) {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     const double peakMB = ru.ru_maxrss / 1024.0;
-    // What the planes and spectra of one set-up and the peak of one frame
-    // take, without the fixed allowance for plans and small images.
-    const double needMB =
+    // What the planes and spectra of the Parts take, per enlarged pixel: the
+    // driver's five planes (40 bytes), the deconvolution engine's result
+    // plane, spectra and power planes (104) and complex transform buffers
+    // (64), the sharpening tools' Gaussian, spectra and transform buffers
+    // (104), one deconvolution's fourteen working planes (160) and the two
+    // enlarged kit images (6).
+    const double partsMB = (40.0 + 104 + 64 + 104 + 160 + 6) * W * H / (1 << 20);
+    // What this engine holds by its own count (it keeps fewer working planes).
+    const double ownMB =
         (CSRVideoEngine2::MemoryNeeded(W, H) - CSRVideoEngine2::MemoryNeeded(0, 0)) / (1 << 20);
 
     const double frame = Median(frameTimes);
@@ -146,7 +152,9 @@ void RunConfig(const Config& c, int frames, FILE* out) {
                  c.mode == 2 ? "bilinear" : "Lanczos", W, H);
     std::fprintf(out, "  set-up            %8.3f s   of which transform planning %.3f s\n", setup,
                  planSeconds);
-    std::fprintf(out, "  set-up page faults %7ld\n", setupFaults);
+    std::fprintf(out, "  set-up page faults %7ld; planning c2c fwd %.3f s, c2c bwd %.3f s, r2c %.3f s, c2r %.3f s\n",
+                 setupFaults, planning.planSeconds[0], planning.planSeconds[1],
+                 planning.planSeconds[2], planning.planSeconds[3]);
     std::fprintf(out, "  frame (median)    %8.3f s   over %d frames, %.0f page faults per frame\n",
                  frame, frames, Median(frameFaults));
     double bound = 0;
@@ -160,8 +168,10 @@ void RunConfig(const Config& c, int frames, FILE* out) {
                  frame / bound, Median(ratios));
     std::fprintf(out, "  resize            %8.3f s   %.1f %% of the frame\n", Median(resizeTimes),
                  100.0 * Median(resizeTimes) / frame);
-    std::fprintf(out, "  peak memory       %8.1f MB  planes and spectra %.1f MB, ratio %.3f\n",
-                 peakMB, needMB, peakMB / needMB);
+    std::fprintf(out,
+                 "  peak memory       %8.1f MB  the planes and spectra of the algorithm %.1f MB "
+                 "(ratio %.3f); the engine's own count %.1f MB (ratio %.3f)\n",
+                 peakMB, partsMB, peakMB / partsMB, ownMB, peakMB / ownMB);
     std::fflush(out);
 }
 
