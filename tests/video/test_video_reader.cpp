@@ -63,6 +63,64 @@ TEST(VideoReader, FramesAreBgrWithRowsPaddedToFour) {
     EXPECT_NEAR(200, px[2], 12) << "red third";
 }
 
+TEST(VideoReader, ReadsAviFilesOfSeveralCodecs) {
+    // Widths whose rows need padding, with compressed and uncompressed
+    // codecs; every frame comes in the program's layout.
+    TempDir dir;
+    const struct {
+        const char* fourcc;
+        int width, height, frames;
+    } cases[] = {{"MJPG", 66, 40, 5}, {"FFV1", 98, 50, 4}, {"MP42", 96, 64, 6}, {"XVID", 130, 98, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fourcc);
+        const std::string path = dir.File(std::string(c.fourcc) + ".avi");
+        MakeVideo(path, c.width, c.height, c.frames, c.fourcc);
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        EXPECT_EQ(c.width, reader.GetFrameWidth());
+        EXPECT_EQ(c.height, reader.GetFrameHeight());
+        EXPECT_EQ(c.frames, reader.GetFrameCount());
+        int n = 0;
+        while (IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage())) {
+            ASSERT_EQ(c.width, frame->width);
+            ASSERT_EQ(c.height, frame->height);
+            ASSERT_EQ(3, frame->nChannels);
+            ASSERT_EQ(0, frame->widthStep % 4);
+            ASSERT_GE(frame->widthStep, 3 * c.width);
+            ASSERT_LT(frame->widthStep, 3 * c.width + 4);
+            ASSERT_LE(++n, c.frames);
+        }
+        EXPECT_EQ(c.frames, n);
+    }
+
+    // Uncompressed blue-green-red frames, stored bottom-up in the file, come
+    // out top row first (made by ffmpeg where it is installed).
+    if (std::system("ffmpeg -version > /dev/null 2>&1") == 0) {
+        const std::string raw = dir.File("raw.avi");
+        const std::string cmd = "ffmpeg -loglevel error -y -f lavfi -i \"color=c=red:s=33x20:r=10:d=0.2,format=bgr24,"
+                                "drawbox=x=0:y=0:w=33:h=4:color=lime:t=fill\" -c:v rawvideo -pix_fmt bgr24 \"" +
+                                raw + "\"";
+        ASSERT_EQ(0, std::system(cmd.c_str()));
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(raw.c_str()));
+        EXPECT_EQ(33, reader.GetFrameWidth());
+        IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(100, frame->widthStep);
+        const unsigned char* top = reinterpret_cast<unsigned char*>(frame->imageData) + 5 * 3;
+        const unsigned char* bottom = reinterpret_cast<unsigned char*>(frame->imageData) + 19 * frame->widthStep + 5 * 3;
+        EXPECT_EQ(0, top[0]);     // green band at the top
+        EXPECT_EQ(255, top[1]);
+        EXPECT_EQ(0, top[2]);
+        EXPECT_EQ(0, bottom[0]);  // red below
+        EXPECT_EQ(0, bottom[1]);
+        EXPECT_EQ(255, bottom[2]);
+        int n = 1;
+        while (reader.GetFrameAsIplImage()) ++n;
+        EXPECT_EQ(2, n);
+    }
+}
+
 TEST(VideoReader, GetFrameBitsReportsTheFrame) {
     TempDir dir;
     const std::string path = dir.File("qvga.avi");
