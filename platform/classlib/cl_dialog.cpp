@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -312,7 +313,16 @@ END_MESSAGE_MAP()
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
-        return pDlg ? pDlg->OnInitDialog() : TRUE;
+        if (!pDlg) return TRUE;
+        // An exception must not unwind through the dialog manager.
+        try {
+            return pDlg->OnInitDialog();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "classlib: exception in OnInitDialog: %s\n", e.what());
+        } catch (...) {
+            std::fprintf(stderr, "classlib: exception in OnInitDialog\n");
+        }
+        return TRUE;
     }
     return FALSE;
 }
