@@ -25,6 +25,7 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_WM_NCCALCSIZE()
     ON_WM_NCPAINT()
+    ON_WM_PAINT()
     ON_WM_SIZE()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_GETTEXT, OnGetText)
@@ -43,6 +44,11 @@ CStatusBar::CStatusBar() : m_nMinHeight(0) {
 }
 
 CStatusBar::~CStatusBar() {}
+
+// The common control draws its panes and their texts itself.
+void CStatusBar::OnPaint() {
+    Default();
+}
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     return CreateEx(pParentWnd, 0, dwStyle, nID);

@@ -571,4 +571,44 @@ Pixels Capture(HWND hwnd, bool clientOnly) {
     return p;
 }
 
+bool SaveBmp(const Pixels& p, const std::string& path) {
+    if (p.width <= 0 || p.height <= 0) return false;
+    int stride = (p.width * 3 + 3) & ~3;
+    BITMAPFILEHEADER fh = {};
+    BITMAPINFOHEADER ih = {};
+    ih.biSize = sizeof(ih);
+    ih.biWidth = p.width;
+    ih.biHeight = p.height;
+    ih.biPlanes = 1;
+    ih.biBitCount = 24;
+    ih.biCompression = BI_RGB;
+    ih.biSizeImage = static_cast<DWORD>(stride) * p.height;
+    fh.bfType = 0x4D42;
+    fh.bfOffBits = sizeof(fh) + sizeof(ih);
+    fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+    std::vector<BYTE> rows(ih.biSizeImage, 0);
+    for (int y = 0; y < p.height; ++y) {
+        BYTE* row = &rows[static_cast<size_t>(p.height - 1 - y) * stride];
+        for (int x = 0; x < p.width; ++x) {
+            uint32_t v = p.bgr[static_cast<size_t>(y) * p.width + x];
+            row[3 * x] = v & 0xFF;
+            row[3 * x + 1] = (v >> 8) & 0xFF;
+            row[3 * x + 2] = (v >> 16) & 0xFF;
+        }
+    }
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD n = 0;
+    bool ok = WriteFile(h, &fh, sizeof(fh), &n, nullptr) && WriteFile(h, &ih, sizeof(ih), &n, nullptr) &&
+              WriteFile(h, rows.data(), static_cast<DWORD>(rows.size()), &n, nullptr);
+    CloseHandle(h);
+    return ok;
+}
+
+void Snapshot(const std::string& name) {
+    char dir[MAX_PATH] = "";
+    if (!GetEnvironmentVariableA("ZARN_TEST_SNAPSHOTS", dir, sizeof(dir)) || !*dir) return;
+    SaveBmp(Capture(MainWindow(5000), false), std::string(dir) + "\\" + name + ".bmp");
+}
+
 }  // namespace winui

@@ -181,5 +181,10 @@ struct Pixels {
 };
 // What the window shows now (its client area, or the whole window).
 Pixels Capture(HWND hwnd, bool clientOnly = true);
+// Writes the pixels as a 24-bit BMP file (for looking at a failure).
+bool SaveBmp(const Pixels& pixels, const std::string& path);
+// Saves a capture of the main window when the environment names a folder in
+// ZARN_TEST_SNAPSHOTS (as <folder>/<name>.bmp); does nothing otherwise.
+void Snapshot(const std::string& name);
 
 }  // namespace winui

@@ -118,6 +118,20 @@ static void CheckToolbar(HWND frame) {
                ", toolbar top " + std::to_string(tr.top) + ")");
 }
 
+// Dark pixels (text) inside a status-bar pane, away from its border.
+static int PaneInk(HWND sb, int pane) {
+    RECT r = {};
+    SendMessageA(sb, SB_GETRECT, pane, reinterpret_cast<LPARAM>(&r));
+    winui::Pixels p = winui::Capture(sb);
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x) {
+            COLORREF c = p.at(x, y);
+            if ((GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 < 100) ++n;
+        }
+    return n;
+}
+
 static void CheckStatusBar(HWND frame) {
     HWND sb = winui::StatusBar();
     ZCHECK(sb != nullptr && IsWindowVisible(sb), "the status bar is shown");
@@ -133,6 +147,7 @@ static void CheckStatusBar(HWND frame) {
     });
     ZCHECK(idle, "the message pane says \"Ready\" or the rate when the program is idle (it says \"" +
                      winui::StatusPaneText(0) + "\")");
+    ZCHECK(PaneInk(sb, 0) > 0, "the message pane's text is drawn");
 
     RECT client = {};
     GetClientRect(frame, &client);
@@ -161,6 +176,14 @@ static void CheckStatusBar(HWND frame) {
         ZCHECK(follows, std::string("the indicators read \"") + want[0] + "\", \"" + want[1] + "\", \"" + want[2] +
                             "\" for that keyboard state (got \"" + winui::StatusPaneText(1) + "\", \"" +
                             winui::StatusPaneText(2) + "\", \"" + winui::StatusPaneText(3) + "\")");
+        // ... and the user sees them.
+        bool on[3] = {c.caps, c.num, c.scroll};
+        for (int pane = 1; pane <= 3; ++pane) {
+            int ink = PaneInk(sb, pane);
+            ZCHECK(on[pane - 1] ? ink > 0 : ink == 0,
+                   "indicator pane " + std::to_string(pane) + (on[pane - 1] ? " shows its text" : " is blank") +
+                       " (" + std::to_string(ink) + " dark pixels)");
+        }
     }
 }
 
@@ -230,6 +253,8 @@ int main() {
         ZCHECK(frame != nullptr, "the main window comes up");
         if (!frame) return;
         winui::Sync();
+        winui::Snapshot("startup");
+
         CheckFrame(frame);
         CheckMenus();
         CheckToolbar(frame);
