@@ -296,6 +296,9 @@ UINT ProcessThreadProc(LPVOID pParam) {
     BOOL bCurrent = pView->IsCurrentWorker();
     if (bCurrent) pView->m_bRunning = 1;
     pView->m_csFrame.Unlock();
+    // A message for the window thread, so that its idle time enables the
+    // run commands now rather than at the user's next mouse move.
+    if (bCurrent) ::PostMessageA(pView->m_hWnd, WM_NULL, 0, 0);
 
     if (bCurrent) {
         pView->ProcessVideo();
@@ -303,8 +306,12 @@ UINT ProcessThreadProc(LPVOID pParam) {
         BOOL bEnded = pView->IsCurrentWorker();
         if (bEnded) pView->m_bRunning = 0;
         pView->m_csFrame.Unlock();
-        // A run that read no frame shows the placeholders again.
-        if (bEnded) ::InvalidateRect(pView->m_hWnd, NULL, FALSE);
+        // A run that read no frame shows the placeholders again, and the run
+        // commands grey at once.
+        if (bEnded) {
+            ::InvalidateRect(pView->m_hWnd, NULL, FALSE);
+            ::PostMessageA(pView->m_hWnd, WM_NULL, 0, 0);
+        }
     }
 
     // Free the run lock unless the window thread has freed it for us.

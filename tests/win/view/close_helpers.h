@@ -14,7 +14,7 @@ inline void CloseDuringRun(bool paused) {
 
     const std::string folder = TempFolder(paused ? "close_paused" : "close_running");
     const std::string video = folder + "long.avi";
-    ZCHECK(MakeVideo(video, 160, 120, 150), "a 150-frame 160 x 120 video is made");
+    ZCHECK(MakeVideo(video, 160, 120, 400), "a 400-frame 160 x 120 video is made");
     RunSettings s;
     s.x4 = true;
     s.output = folder + "closed.avi";

@@ -58,7 +58,7 @@ static void CheckFinishedAvi(const std::string& path, int doneAtStop, const char
 }
 
 int main() {
-    return winui::RunProgram([] {
+    return viewtest::RunChecked([] {
         HWND frame = winui::MainWindow();
         ZCHECK(frame != nullptr, "the main window comes up");
         if (!frame) return;
@@ -67,7 +67,7 @@ int main() {
         const std::string folder = TempFolder("control");
         const std::string longVideo = folder + "long.avi";
         const std::string shortVideo = folder + "short.avi";
-        ZCHECK(MakeVideo(longVideo, 160, 120, 150), "a 150-frame 160 x 120 video is made");
+        ZCHECK(MakeVideo(longVideo, 160, 120, 400), "a 400-frame 160 x 120 video is made");
         ZCHECK(MakeVideo(shortVideo, 64, 48, 5), "a 5-frame 64 x 48 video is made");
         RunSettings slow;
         slow.x4 = true;
@@ -85,7 +85,7 @@ int main() {
         ZCHECK(WaitFrames(2), "frames are enlarged");
 
         winui::Command(ID_FILE_OPEN);
-        ZCHECK(winui::WaitDialog(nullptr, 1500) == nullptr, "File > Open is ignored while the run is active");
+        ZCHECK(winui::WaitDialog(kOpenCaption, 1500) == nullptr, "File > Open is ignored while the run is active");
         ZCHECK(Running(), "the run goes on");
 
         // View > Progress hides and shows the dialog during the run.
@@ -107,13 +107,13 @@ int main() {
         ZCHECK(Running(), "the run stays active while paused");
         ZCHECK(FramesOnScreen(160), "the paused frames are painted");
         int count = OnView<int>([](CQelView* v) { return v->m_nFrameCount; });
-        ZCHECK_EQ(150, count, "the frame count is the video's");
+        ZCHECK_EQ(400, count, "the frame count is the video's");
         ZCHECK_EQ((int)((double)held / count * 100.0), ProgressPos(), "the bar shows frames done over frame count");
 
         // File > Open is accepted while paused; cancelled, nothing changes.
         CWinThread* worker = LastWorker();
         winui::Command(ID_FILE_OPEN);
-        HWND open = winui::WaitDialog(nullptr, 5000);
+        HWND open = winui::WaitDialog(kOpenCaption, 5000);
         ZCHECK(open != nullptr, "File > Open shows the open dialog while paused");
         if (open) {
             winui::PressButton(open, IDCANCEL);

@@ -36,8 +36,14 @@ static void CheckPlaceholders(const char* when) {
     // Each rectangle is black apart from its white text, and ends where it should.
     int black1 = p.count(kBlack, 16, 16, 336, 256), white1 = p.count(kWhite, 16, 16, 336, 256);
     int black2 = p.count(kBlack, 352, 16, 672, 256), white2 = p.count(kWhite, 352, 16, 672, 256);
-    ZCHECK_EQ(320 * 240, black1 + white1, "the input placeholder is 320 x 240 of black and white at (16, 16)" + w);
-    ZCHECK_EQ(320 * 240, black2 + white2, "the output placeholder is 320 x 240 of black and white at (352, 16)" + w);
+    ZCHECK_EQ(320 * 240, CountNeutral(p, 16, 16, 336, 256),
+              "the input placeholder is 320 x 240 of black and white at (16, 16)" + w);
+    ZCHECK_EQ(320 * 240, CountNeutral(p, 352, 16, 672, 256),
+              "the output placeholder is 320 x 240 of black and white at (352, 16)" + w);
+    ZCHECK(black1 > 320 * 200 && black2 > 320 * 200, "both placeholders are black" + w);
+    ZCHECK(p.at(15, 100) == kBackground && p.at(336, 100) == kBackground && p.at(100, 15) == kBackground &&
+               p.at(100, 256) == kBackground && p.at(351, 100) == kBackground && p.at(672, 100) == kBackground,
+           "the placeholders end at their edges" + w);
     ZCHECK(white1 > 50 && white2 > 50, "both placeholders carry white text" + w);
     ZCHECK_EQ(0, p.count(kWhite, 16, 16, 336, 130), "the input text starts at y = 136" + w);
     ZCHECK_EQ(0, p.count(kWhite, 16, 16, 110, 256), "the input text starts at x = 112" + w);
@@ -56,7 +62,7 @@ static std::string RateText() {
 }
 
 int main() {
-    return winui::RunProgram([] {
+    return viewtest::RunChecked([] {
         HWND frame = winui::MainWindow();
         ZCHECK(frame != nullptr, "the main window comes up");
         if (!frame) return;

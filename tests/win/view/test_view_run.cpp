@@ -101,7 +101,7 @@ static void CheckEnded(const char* when) {
 }
 
 int main() {
-    return winui::RunProgram([] {
+    return viewtest::RunChecked([] {
         HWND frame = winui::MainWindow();
         ZCHECK(frame != nullptr, "the main window comes up");
         if (!frame) return;
@@ -192,7 +192,7 @@ int main() {
             ZCHECK(setting != nullptr, "File > Open for a run whose writer fails");
             if (!setting) return;
             ConfirmSettings(setting, s);
-            ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK),
+            ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK, kMessageCaption),
                       "the user is told that images are saved instead");
             ZCHECK(WaitWholeRun(before), "the run with images ends by itself");
             for (int i = 0; i < 5; ++i) {
@@ -216,7 +216,7 @@ int main() {
             ZCHECK(setting != nullptr, "File > Open with the input as output");
             if (!setting) return;
             ConfirmSettings(setting, s);
-            std::string text = winui::AnswerMessageBox(IDOK);
+            std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
             ZCHECK(text.find("input video itself") != std::string::npos,
                    "the user is told that the output would be the input (" + text + ")");
             winui::Pause(300);
@@ -230,7 +230,7 @@ int main() {
             ZCHECK(MakeVideo(tiny, 8, 8, 3), "an 8 x 8 video is made");
             CWinThread* before = LastWorker();
             ZCHECK(StartRun(tiny, RunSettings()), "File > Open of the tiny video");
-            std::string text = winui::AnswerMessageBox(IDOK);
+            std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
             ZCHECK(text.find("too small") != std::string::npos, "the user is told it is too small (" + text + ")");
             winui::Pause(300);
             ZCHECK(LastWorker() == before && !Running(), "no run starts");
@@ -249,7 +249,7 @@ int main() {
             RunSettings s;
             s.output = folder + "no_such_folder\\out.avi";
             ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
-            std::string text = winui::AnswerMessageBox(IDOK);
+            std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
             ZCHECK(text.find("longer than 255") != std::string::npos,
                    "the user is told the image names would be too long (" + text + ")");
             winui::Pause(300);
@@ -282,7 +282,7 @@ int main() {
                        "the placeholders show again after the run");
             } else {
                 // The reader may refuse such a file at once.
-                ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK),
+                ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK, kMessageCaption),
                           "a video that cannot be opened is reported");
             }
         }

@@ -21,6 +21,27 @@
 
 namespace viewtest {
 
+// Runs the program with the script and ends the process with the checks'
+// verdict (a plain return from main loses the exit code in this build).
+inline int RunChecked(const std::function<void()>& script, const winui::Options& options = winui::Options()) {
+    int rc = winui::RunProgram(script, options);
+    std::fflush(stdout);
+    ExitProcess((UINT)rc);
+    return rc;
+}
+
+// Pixels of a region whose red, green and blue are equal (black, white and
+// the greys of smoothed text).
+inline int CountNeutral(const winui::Pixels& p, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            COLORREF c = p.at(x, y);
+            if (c != 0xFFFFFFFF && GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c)) ++n;
+        }
+    return n;
+}
+
 // ---- The program's objects (use them on the window thread) -----------------
 
 inline CMainFrame* Frame() { return static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd); }
@@ -190,6 +211,11 @@ inline void BmpSize(const std::string& path, int* width, int* height) {
 
 // ---- Runs as a user starts them -----------------------------------------------------
 
+// Captions of the open dialog and of the program's message boxes (the
+// progress dialog is a dialog box too, so waits name what they wait for).
+const char kOpenCaption[] = "Open";
+const char kMessageCaption[] = "Zarn";
+
 struct RunSettings {
     bool x4 = false;
     bool speedFirst = false;
@@ -201,7 +227,7 @@ struct RunSettings {
 // video's path; the settings dialog is returned, or nullptr.
 inline HWND OpenVideo(const std::string& video) {
     winui::Command(ID_FILE_OPEN);
-    if (!winui::AnswerFileDialog(video)) return nullptr;
+    if (!winui::AnswerFileDialog(video, kOpenCaption)) return nullptr;
     return winui::WaitDialog("Setting");
 }
 
