@@ -530,7 +530,10 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
         const char* pszParam = args[i].c_str();
         BOOL bFlag = FALSE;
         BOOL bLast = (i + 1 == args.size());
-        if (pszParam[0] == '-' || pszParam[0] == '/') {
+        // A switch is "-name" or "/name"; an absolute path of the host
+        // ("/home/x/clip.avi") is a file name, not a switch.
+        bool bHostPath = pszParam[0] == '/' && std::strpbrk(pszParam + 1, "/\\") != nullptr;
+        if ((pszParam[0] == '-' || pszParam[0] == '/') && !bHostPath) {
             bFlag = TRUE;
             pszParam++;
         }

@@ -101,14 +101,21 @@ BOOL CWinThread::PumpMessage() {
 int CWinThread::Run() {
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
+    // A slow heartbeat makes an idle pass happen even when only paints
+    // arrive, so that command states changed by other threads (a worker
+    // that starts or ends a run) reach the bars and menus.
+    UINT_PTR idHeartbeat = ::SetTimer(nullptr, 0, 250, nullptr);
     for (;;) {
         while (bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
             if (!OnIdle(lIdleCount++))
                 bIdle = FALSE;
         }
         do {
-            if (!PumpMessage())
+            if (!PumpMessage()) {
+                if (idHeartbeat != 0)
+                    ::KillTimer(nullptr, idHeartbeat);
                 return ExitInstance();
+            }
             if (IsIdleMessage(&m_msgCur)) {
                 bIdle = TRUE;
                 lIdleCount = 0;

@@ -501,7 +501,38 @@ static DWORD WINAPI DriveSecondRun(LPVOID) {
     return 0;
 }
 
+// The command line: switches, quoted names and host paths.
+static void TestCommandLine() {
+    struct Case {
+        const char* cmdLine;
+        int nShellCommand;
+        const char* fileName;
+        BOOL bEmbedded;
+    } cases[] = {
+        {"", CCommandLineInfo::FileNew, "", FALSE},
+        {"clip.avi", CCommandLineInfo::FileOpen, "clip.avi", FALSE},
+        {"\"my clip.avi\"", CCommandLineInfo::FileOpen, "my clip.avi", FALSE},
+        {"C:\\videos\\clip.avi", CCommandLineInfo::FileOpen, "C:\\videos\\clip.avi", FALSE},
+        {"/home/user/clip.avi", CCommandLineInfo::FileOpen, "/home/user/clip.avi", FALSE},
+        {"/p clip.avi", CCommandLineInfo::FilePrint, "clip.avi", FALSE},
+        {"-Embedding", CCommandLineInfo::FileNew, "", TRUE},
+        {"first.avi second.avi", CCommandLineInfo::FileOpen, "first.avi", FALSE},
+    };
+    for (const Case& c : cases) {
+        free(theApp.m_lpCmdLine);
+        theApp.m_lpCmdLine = strdup(c.cmdLine);
+        CCommandLineInfo info;
+        theApp.ParseCommandLine(info);
+        std::string what = std::string("command line [") + c.cmdLine + "]";
+        ZCHECK_EQ(c.nShellCommand, info.m_nShellCommand, what + ": the shell command");
+        ZCHECK_EQ(std::string(c.fileName), std::string(info.m_strFileName), what + ": the file name");
+        ZCHECK_EQ(c.bEmbedded, info.m_bRunEmbedded, what + ": embedding");
+    }
+}
+
 int main() {
+    TestCommandLine();
+
     // A file of the current folder plays the video named on the command line.
     char szDir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szDir);
