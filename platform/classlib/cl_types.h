@@ -202,7 +202,10 @@ public:
     CRect() { left = top = right = bottom = 0; }
     CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
     CRect(const RECT& src) { ::CopyRect(this, &src); }
-    CRect(const RECT* lpSrc) { ::CopyRect(this, lpSrc); }
+    CRect(const RECT* lpSrc) {
+        left = top = right = bottom = 0;
+        if (lpSrc) ::CopyRect(this, lpSrc);
+    }
     CRect(POINT point, SIZE size) { left = point.x; top = point.y; right = left + size.cx; bottom = top + size.cy; }
     CRect(POINT topLeft, POINT bottomRight) { left = topLeft.x; top = topLeft.y; right = bottomRight.x; bottom = bottomRight.y; }
 
