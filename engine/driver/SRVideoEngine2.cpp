@@ -265,6 +265,10 @@ void CSRVideoEngine2::RestoreBorder(double* x, const double* from) const {
 int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter) {
     const int W = m_nOutputWidth, H = m_nOutputHeight;
     const int n = W * H;
+    if (!IsReady() || !source || !target || (int)source->GetWidth() != m_nInputWidth ||
+        (int)source->GetHeight() != m_nInputHeight || (int)target->GetWidth() != W ||
+        (int)target->GetHeight() != H)
+        return kFrameNotSetUp;
 
     CxImage::InterpolationMethod method;
     switch (letter) {

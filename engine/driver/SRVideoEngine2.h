@@ -52,8 +52,9 @@ public:
     // of the output size. 'B' resizes bilinearly, 'C' with the Lanczos
     // filter ('A', 'D', 'E', 'F', 'G' pick the kit's cubic, B-spline, sinc,
     // Hamming and Mitchell filters; anything else bilinear). Returns 0, or
-    // kFrameNoMemory when the resized copy cannot be made. The source is
-    // left as it was.
+    // kFrameNoMemory when the resized copy cannot be made, kFrameNotSetUp
+    // before a set-up or for images of other sizes. The source is left as it
+    // was.
     int UpscaleImage(CxImage* source, CxImage* target, char letter);
 
     // True after a successful Init.

@@ -98,20 +98,32 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
     return 0;
 }
 
-// Only the half spectrum takes part in the filtering, so only it is moved
-// between the transform buffers and the work spectrum.
-void CImageSharpeningTools::TransformToWork(const double* plane)
+// destination = backward transform of (forward transform of source times
+// spectrum). Only the half spectrum takes part, and it never leaves the
+// transform buffers: the product (as ComplexMultiply forms it) goes straight
+// from the forward output into the backward input, and the division by
+// W * H (as the backward object's Execute divides) is taken while the
+// result is copied out.
+void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spectrum,
+                                   double* destination)
 {
-    m_pForwardFFT->SetRealInput(plane, 0);
+    m_pForwardFFT->SetRealInput(source, 0);
     m_pForwardFFT->Execute();
-    m_pForwardFFT->GetComplexOutput(m_pWorkSpectrum, 1);
-}
-
-void CImageSharpeningTools::TransformFromWork(double* plane)
-{
-    m_pBackwardFFT->SetComplexInput(m_pWorkSpectrum, 1);
-    m_pBackwardFFT->Execute();
-    m_pBackwardFFT->GetRealOutput(plane, 0);
+    const ComplexValue* a = static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
+    ComplexValue* r = static_cast<ComplexValue*>(m_pBackwardFFT->GetInputBuffer());
+    const unsigned half = SpectrumElementCount(m_nWidth, m_nHeight, 1);
+    for (unsigned k = 0; k < half; ++k) {
+        const double re = a[k][0] * spectrum[k][0] - a[k][1] * spectrum[k][1];
+        const double im = a[k][1] * spectrum[k][0] + a[k][0] * spectrum[k][1];
+        r[k][0] = re;
+        r[k][1] = im;
+    }
+    fftw_execute(m_pBackwardFFT->Plan());
+    const unsigned count = static_cast<unsigned>(m_nWidth) * static_cast<unsigned>(m_nHeight);
+    const double divisor = static_cast<double>(count);
+    const double* out = static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer());
+    for (unsigned i = 0; i < count; ++i)
+        destination[i] = out[i] / divisor;
 }
 
 int CImageSharpeningTools::Sharpen(const double* source, double* destination, double amount)
@@ -127,10 +139,7 @@ int CImageSharpeningTools::Sharpen(const double* source, double* destination, do
         blurred = temporary;
     }
 
-    TransformToWork(source);
-    ComplexMultiply(m_pWorkSpectrum, m_pGaussianSpectrum, m_pWorkSpectrum, m_nWidth, m_nHeight,
-                    1);
-    TransformFromWork(blurred);
+    Filter(source, m_pGaussianSpectrum, blurred);
 
     vdSub(n, source, blurred, blurred);
     cblas_dscal(n, amount, blurred, 1);
@@ -144,9 +153,6 @@ int CImageSharpeningTools::ApplyBlurKernel(const double* source, double* destina
 {
     if (m_pBlurKernelSpectrum == nullptr)
         return 0;
-    TransformToWork(source);
-    ComplexMultiply(m_pWorkSpectrum, m_pBlurKernelSpectrum, m_pWorkSpectrum, m_nWidth, m_nHeight,
-                    1);
-    TransformFromWork(destination);
+    Filter(source, m_pBlurKernelSpectrum, destination);
     return 0;
 }

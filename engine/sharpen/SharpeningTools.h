@@ -41,10 +41,9 @@ public:
     int ApplyBlurKernel(const double* source, double* destination);
 
 private:
-    // work spectrum = forward transform of the plane (half spectrum).
-    void TransformToWork(const double* plane);
-    // plane = backward transform of the work spectrum.
-    void TransformFromWork(double* plane);
+    // destination = source filtered by the given half spectrum (circular
+    // convolution), in the fewest passes over memory.
+    void Filter(const double* source, const ComplexValue* spectrum, double* destination);
 
     double* m_pPaddedGaussian;             // W x H, centred at the origin (fftw_malloc)
     int m_nWidth;

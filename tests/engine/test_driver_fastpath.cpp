@@ -4,7 +4,8 @@
 // steps: differences, shrinkage, one transform per plane, element-wise
 // products and sums, the division, the norms. The plain steps are written out
 // here from the engine's own functions and compared on several shapes,
-// weights and parameter sets, over repeated calls and a second set-up.
+// weights and parameter sets, over repeated calls and a second set-up; so are
+// the re-blur and the unsharp mask of the sharpening tools.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
 #include "engine/fft/FFTProcessor.h"
 #include "engine/math/ImageMath.h"
+#include "engine/sharpen/SharpeningTools.h"
 #include "platform/mathkit/mathkit.h"
 
 namespace {
@@ -181,4 +183,93 @@ TEST(DriverFastPath, SecondSetUpResizesTheWorkingPlanes) {
         EXPECT_EQ(BitDifferences(e.m_pResult, expected.data(), n), 0) << size;
     }
     std::free(kernel);
+}
+
+namespace {
+
+// The filters of the sharpening tools as separate steps: forward transform,
+// half-spectrum product, backward transform.
+struct PlainFilters {
+    int W, H;
+    CFFTProcessor* fwd;
+    CFFTProcessor* bwd;
+    Spectrum gaussian, blur;
+
+    PlainFilters(int w, int h, int s, const double* kernel, int e)
+        : W(w), H(h), gaussian(2 * (size_t)w * h), blur(2 * (size_t)w * h) {
+        fwd = CreateFFTProcessor(W, H, FFT_R2C, 1);
+        bwd = CreateFFTProcessor(W, H, FFT_C2R, 1);
+        double* g = CreatePaddedGaussian(s + 4, s + 4, s / 6.0, W, H);
+        FFTShift(g, g, W, H, 0);
+        Forward(g, gaussian);
+        fftw_free(g);
+        double* k = PadToSize(kernel, e, e, W, H, 0);
+        FFTShift(k, k, W, H, 0);
+        Forward(k, blur);
+        fftw_free(k);
+    }
+    ~PlainFilters() {
+        delete fwd;
+        delete bwd;
+    }
+    void Forward(const double* plane, Spectrum& out) {
+        fwd->SetRealInput(plane, 0);
+        fwd->Execute();
+        fwd->GetComplexOutput(C(out), 0);
+    }
+    Plane Filter(const Plane& source, Spectrum& spectrum) {
+        Spectrum work(2 * (size_t)W * H);
+        fwd->SetRealInput(source.data(), 0);
+        fwd->Execute();
+        fwd->GetComplexOutput(C(work), 1);
+        ComplexMultiply(C(work), C(spectrum), C(work), W, H, 1);
+        bwd->SetComplexInput(C(work), 1);
+        bwd->Execute();
+        Plane out(source.size());
+        bwd->GetRealOutput(out.data(), 0);
+        return out;
+    }
+    Plane Sharpen(const Plane& source, double amount) {
+        Plane blurred = Filter(source, gaussian), out(source.size());
+        const int n = (int)source.size();
+        vdSub(n, source.data(), blurred.data(), blurred.data());
+        cblas_dscal(n, amount, blurred.data(), 1);
+        vdAdd(n, source.data(), blurred.data(), out.data());
+        return out;
+    }
+};
+
+}  // namespace
+
+// The re-blur and the unsharp mask, in place and out of place, give the
+// plain steps' planes bit for bit.
+TEST(DriverFastPath, SharpeningFiltersMatchThePlainStepsBitForBit) {
+    struct Case {
+        int W, H, s, e;
+        double sigma;
+    } cases[] = {{36, 36, 31, 12, 1.0}, {52, 48, 41, 15, 1.5}, {45, 47, 41, 12, 1.0}};
+    for (const Case& c : cases) {
+        const size_t n = (size_t)c.W * c.H;
+        double* kernel = CreateGaussianKernel(c.e, c.e, c.sigma);
+        CImageSharpeningTools tools;
+        SharpeningParams params = {c.W, c.H, c.s};
+        tools.Init(&params);
+        tools.SetBlurKernel(kernel, c.e, c.e);
+        PlainFilters plain(c.W, c.H, c.s, kernel, c.e);
+        std::free(kernel);
+
+        const Plane source = RandomPlane(n, c.W + c.H);
+        const Plane blurred = plain.Filter(source, plain.blur);
+        const Plane sharpened = plain.Sharpen(source, 0.35);
+        Plane out(n), inPlace = source;
+        tools.ApplyBlurKernel(source.data(), out.data());
+        EXPECT_EQ(BitDifferences(out.data(), blurred.data(), n), 0) << c.W << " x " << c.H;
+        tools.ApplyBlurKernel(inPlace.data(), inPlace.data());
+        EXPECT_EQ(BitDifferences(inPlace.data(), blurred.data(), n), 0) << c.W << " x " << c.H;
+        tools.Sharpen(source.data(), out.data(), 0.35);
+        EXPECT_EQ(BitDifferences(out.data(), sharpened.data(), n), 0) << c.W << " x " << c.H;
+        inPlace = source;
+        tools.Sharpen(inPlace.data(), inPlace.data(), 0.35);
+        EXPECT_EQ(BitDifferences(inPlace.data(), sharpened.data(), n), 0) << c.W << " x " << c.H;
+    }
 }
