@@ -30,8 +30,11 @@ const UINT kIdpParseRealRange = 0xF186;
 const UINT kIdpParseStringSize = 0xF187;
 
 CString promptText(UINT nID) {
+    // The program may give the integer prompts texts of its own; the
+    // others have no public id and always use the built-in text.
     CString s;
-    if (s.LoadString(AfxGetResourceHandle(), nID)) return s;
+    if ((nID == AFX_IDP_PARSE_INT || nID == AFX_IDP_PARSE_INT_RANGE) && s.LoadString(AfxGetResourceHandle(), nID))
+        return s;
     for (const Prompt& p : kPrompts)
         if (p.id == nID) return CString(p.text);
     return CString();
