@@ -201,5 +201,5 @@ int main() {
             int count2 = OnView<int>([](CQelView* v) { return v->m_nFrameCount; });
             ZCHECK_EQ(5, count2, "the frame count is the new video's");
         }
-    });
+    }, LongRun());
 }

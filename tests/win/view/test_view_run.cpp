@@ -149,6 +149,76 @@ int main() {
             ZCHECK_EQ(std::string(rate), winui::StatusPaneText(0), "the status bar shows the measured rate");
         }
 
+        // ---- A video whose rows are padded (65 x 49): the AVI frames are cut
+        // to a width that is a multiple of 4, the images keep the whole width.
+        const char* odd = std::getenv("ZARN_ODD_VIDEO");
+        if (odd && *odd) {
+            std::string host = odd, win32 = "Z:";
+            for (char c : host) win32 += c == '/' ? '\\' : c;
+            const std::string oddVideo = folder + "odd.avi";
+            ZCHECK(CopyFileA(win32.c_str(), oddVideo.c_str(), FALSE), "the 65 x 49 video is at hand");
+
+            CWinThread* before = LastWorker();
+            RunSettings s;
+            s.output = folder + "odd_x2.avi";
+            ZCHECK(StartRun(oddVideo, s), "File > Open of the 65 x 49 video");
+            ZCHECK(WaitWholeRun(before), "its run ends by itself");
+            AviFacts avi = ReadAvi(folder + "odd_x2.avi");
+            ZCHECK_EQ(5, avi.readFrames, "5 frames of the 65 x 49 video are written");
+            ZCHECK(avi.width == 128 && avi.height == 98, "cut to 128 x 98 (130 rounded down to a multiple of 4)");
+            ZCHECK(OnView<bool>([](CQelView* v) { return v->m_nOutputWidth == 130 && v->m_nOutputHeight == 98; }),
+                   "the enlarged frame is 130 x 98");
+            double error = MeanEnlargementError(2);
+            ZCHECK(error >= 0.0 && error < 25.0, "the enlarged padded frame shows the input");
+            ZCHECK(ShowsLastFrame(oddVideo), "the view keeps the last 65 x 49 frame");
+            CheckScreen(65, "65 x 49");
+
+            before = LastWorker();
+            s.output = folder + "no_such_folder\\odd.avi";
+            HWND setting = OpenVideo(oddVideo);
+            if (setting) {
+                ConfirmSettings(setting, s);
+                ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK, kMessageCaption),
+                          "the failing writer is reported for the 65 x 49 video");
+                ZCHECK(WaitWholeRun(before), "the 65 x 49 run with images ends by itself");
+                int w = 0, h = 0;
+                BmpSize(folder + "odd_output00004.bmp", &w, &h);
+                ZCHECK(w == 130 && h == 98, "its images keep the whole 130 x 98 frame");
+            }
+        } else {
+            std::printf("note: no 65 x 49 video (ffmpeg missing); padded rows not checked\n");
+        }
+
+        // ---- A file that is no video: reported, no run.
+        {
+            const std::string bogus = folder + "bogus.avi";
+            WriteBytes(bogus, "this is not a video");
+            CWinThread* before = LastWorker();
+            winui::Command(ID_FILE_OPEN);
+            ZCHECK(winui::AnswerFileDialog(bogus, kOpenCaption), "the open dialog takes the bogus file");
+            ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK, kMessageCaption),
+                      "a file that cannot be read as a video is reported");
+            winui::Sync();
+            ZCHECK(winui::FindDialog("Setting") == nullptr, "no settings dialog follows");
+            ZCHECK(LastWorker() == before && !Running(), "no run starts");
+        }
+
+        // ---- The settings dialog closed without OK: no run, nothing written.
+        {
+            CWinThread* before = LastWorker();
+            HWND setting = OpenVideo(video);
+            ZCHECK(setting != nullptr, "File > Open shows the settings");
+            if (setting) {
+                winui::SetItemText(setting, IDC_EDIT_OUTPUT_FILE, folder + "cancelled.avi");
+                winui::PressButton(setting, IDCANCEL);
+                winui::WaitGone(setting);
+            }
+            winui::Pause(300);
+            ZCHECK(LastWorker() == before && !Running(), "no run starts without OK");
+            ZCHECK(!FileExists(folder + "cancelled.avi"), "and nothing is written");
+            ZCHECK(!ProgressShown(), "the progress dialog stays hidden");
+        }
+
         // ---- x4 with speed first, into a file chosen by the user.
         {
             CWinThread* before = LastWorker();
@@ -286,5 +356,5 @@ int main() {
                           "a video that cannot be opened is reported");
             }
         }
-    });
+    }, LongRun());
 }

@@ -30,6 +30,13 @@ inline int RunChecked(const std::function<void()>& script, const winui::Options&
     return rc;
 }
 
+// Options for a script of many runs through the real dialogs.
+inline winui::Options LongRun() {
+    winui::Options o;
+    o.timeoutMs = 540000;
+    return o;
+}
+
 // Pixels of a region whose red, green and blue are equal (black, white and
 // the greys of smoothed text).
 inline int CountNeutral(const winui::Pixels& p, int x0, int y0, int x1, int y1) {
@@ -91,14 +98,32 @@ inline winui::MenuItem ProgressItem() {
 
 // ---- Files ----------------------------------------------------------------------
 
-// A fresh folder for this test program under the temporary folder, ending
-// with a backslash.
+// Removes a folder with everything in it.
+inline void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA found;
+    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(folder + name + "\\");
+            else
+                DeleteFileA((folder + name).c_str());
+        } while (FindNextFileA(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+// A fresh, empty folder for this test under the temporary folder, ending
+// with a backslash (what an earlier run left there is removed first).
 inline std::string TempFolder(const char* name) {
     char base[MAX_PATH] = "";
     GetTempPathA(sizeof(base), base);
-    char folder[MAX_PATH];
-    std::snprintf(folder, sizeof(folder), "%szarn_view_%s_%lu\\", base, name, (unsigned long)GetCurrentProcessId());
-    CreateDirectoryA(folder, nullptr);
+    std::string folder = std::string(base) + "zarn_view_" + name + "\\";
+    RemoveTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
     return folder;
 }
 
