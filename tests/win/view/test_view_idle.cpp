@@ -177,5 +177,17 @@ int main() {
         ZCHECK(progress2 == progress && IsWindow(progress2), "Ctrl+N keeps the progress dialog");
         ZCHECK(total.cx == 100 && total.cy == 100, "Ctrl+N resets the scroll size to 100 x 100");
         CheckPlaceholders("after Ctrl+N");
+
+        // Ctrl+P reaches the view's printing, which asks for a printer; the
+        // dialogs that come up are cancelled and the program goes on.
+        winui::Key('P', true);
+        int dialogs = 0;
+        for (HWND dlg; dialogs < 4 && (dlg = winui::WaitDialog(nullptr, dialogs ? 2000 : 8000)) != nullptr; ++dialogs) {
+            std::printf("note: Ctrl+P shows \"%s\"\n", winui::Text(dlg).c_str());
+            winui::PressButton(dlg, GetDlgItem(dlg, IDCANCEL) ? IDCANCEL : IDOK);
+            winui::WaitGone(dlg, 5000);
+        }
+        ZCHECK(dialogs >= 1, "Ctrl+P shows the print dialog (or the system's word that there is no printer)");
+        CheckPlaceholders("after Ctrl+P");
     });
 }
