@@ -212,6 +212,54 @@ ENGINE_HOT_PASS void SolveSpectrum(const ComplexValue* wx, const ComplexValue* c
     }
 }
 
+// SolveSpectrum for gradient spectra that vary along one direction each:
+// conj(Dx^) is one row, conj(Dy^) one column, and the gradient power is
+// formed from them as SumOfSquaredMagnitudes forms it.
+ENGINE_HOT_PASS void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRow,
+                                            const ComplexValue* wy,
+                                            const ComplexValue* conjDyColumn,
+                                            const ComplexValue* conjKB, const double* kernelPower,
+                                            double c, ComplexValue* out, unsigned W, unsigned H)
+{
+    for (unsigned y = 0; y < H; ++y) {
+        const size_t row = static_cast<size_t>(y) * W;
+        const double dyRe = conjDyColumn[y][0];
+        const double dyIm = conjDyColumn[y][1];
+        const double powerY = dyRe * dyRe + dyIm * dyIm;
+        const Vec8 dy = {dyRe, dyIm, dyRe, dyIm, dyRe, dyIm, dyRe, dyIm};
+        unsigned x = 0;
+        for (; x + 4 <= W; x += 4) {
+            const size_t k = row + x;
+            const Vec8 dx = Load8(&conjDxRow[x][0]);
+            const Vec8 px = ComplexMultiply4(Load8(&wx[k][0]), dx);
+            const Vec8 py = ComplexMultiply4(Load8(&wy[k][0]), dy);
+            const Vec8 sum = px + py;
+            const Vec4 dxRe = __builtin_shufflevector(dx, dx, 0, 2, 4, 6);
+            const Vec4 dxIm = __builtin_shufflevector(dx, dx, 1, 3, 5, 7);
+            const Vec4 power = (dxRe * dxRe + dxIm * dxIm) + powerY;
+            const Vec4 denominator = c * power + Load4(kernelPower + k);
+            const Vec8 pairs =
+                __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
+            Store8(&out[k][0], (c * sum + Load8(&conjKB[k][0])) / pairs);
+        }
+        for (; x < W; ++x) {
+            const size_t k = row + x;
+            const double* dx = conjDxRow[x];
+            const double xre = wx[k][0] * dx[0] - wx[k][1] * dx[1];
+            const double xim = wx[k][1] * dx[0] + wx[k][0] * dx[1];
+            const double yre = wy[k][0] * dyRe - wy[k][1] * dyIm;
+            const double yim = wy[k][1] * dyRe + wy[k][0] * dyIm;
+            const double sre = xre + yre;
+            const double sim = xim + yim;
+            const double power = (dx[0] * dx[0] + dx[1] * dx[1]) + powerY;
+            const double scaled = c * power;
+            const double denominator = scaled + kernelPower[k];
+            out[k][0] = (c * sre + conjKB[k][0]) / denominator;
+            out[k][1] = (c * sim + conjKB[k][1]) / denominator;
+        }
+    }
+}
+
 // next = real parts of the backward transform divided by divisor (as the
 // backward object's Execute divides); returns in change and norm the sums of
 // (next - x)^2 and next^2, each taken in index order (NormOfDifference,
@@ -277,6 +325,8 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
       m_pKernel(nullptr),
       m_nKernelWidth(0),
       m_nKernelHeight(0),
+      m_pConjDxRow(nullptr),
+      m_pConjDyColumn(nullptr),
       m_pWorkPlaneA(nullptr),
       m_pWorkPlaneB(nullptr),
       m_pWorkSpectrum(nullptr)
@@ -305,6 +355,8 @@ CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
 
 void CImageDeconvolutionEngine::ReleaseWorkPlanes()
 {
+    FftwRelease(m_pConjDxRow);
+    FftwRelease(m_pConjDyColumn);
     std::free(m_pWorkPlaneA);
     m_pWorkPlaneA = nullptr;
     std::free(m_pWorkPlaneB);
@@ -401,6 +453,45 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
     m_pConjKB = FftwSpectrum(n, true);
     m_pKernelPower = FftwPlane(n, true);
     m_pConjK = FftwSpectrum(n, true);
+
+    FindSeparableGradients();
+}
+
+// The horizontal difference filter's spectrum varies along a row only and
+// the vertical one's down a column only. When the transforms gave exactly
+// that (every row of conj(Dx^) equal to the first, every column of conj(Dy^)
+// equal to the first, bit for bit, and the gradient power equal to their
+// magnitudes summed as SumOfSquaredMagnitudes sums them), the inner
+// iterations read one row and one column instead of three whole planes.
+void CImageDeconvolutionEngine::FindSeparableGradients()
+{
+    const size_t W = static_cast<size_t>(m_nWidth);
+    const size_t H = static_cast<size_t>(m_nHeight);
+    auto same = [](const double* a, const double* b) { return std::memcmp(a, b, sizeof(double)) == 0; };
+    for (size_t y = 0; y < H; ++y)
+        for (size_t x = 0; x < W; ++x) {
+            const ComplexValue& dx = m_pConjDx[y * W + x];
+            const ComplexValue& dy = m_pConjDy[y * W + x];
+            const ComplexValue& dxRow = m_pConjDx[x];
+            const ComplexValue& dyColumn = m_pConjDy[y * W];
+            if (!same(&dx[0], &dxRow[0]) || !same(&dx[1], &dxRow[1]) || !same(&dy[0], &dyColumn[0]) ||
+                !same(&dy[1], &dyColumn[1]))
+                return;
+            double power;
+            SumOfSquaredMagnitudes(&dx, &dy, &power);
+            if (!same(&power, &m_pGradientPower[y * W + x]))
+                return;
+        }
+    m_pConjDxRow = FftwSpectrum(W, false);
+    m_pConjDyColumn = FftwSpectrum(H, false);
+    for (size_t x = 0; x < W; ++x) {
+        m_pConjDxRow[x][0] = m_pConjDx[x][0];
+        m_pConjDxRow[x][1] = m_pConjDx[x][1];
+    }
+    for (size_t y = 0; y < H; ++y) {
+        m_pConjDyColumn[y][0] = m_pConjDy[y * W][0];
+        m_pConjDyColumn[y][1] = m_pConjDy[y * W][1];
+    }
 }
 
 int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, int kernelHeight)
@@ -528,8 +619,12 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
             // x step, exact in the Fourier domain:
             // X^ = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
             //      / (c * (|Dx^|^2 + |Dy^|^2) + |K^|^2).
-            SolveSpectrum(spectrumWx, m_pConjDx, spectrumWy, m_pConjDy, m_pConjKB,
-                          m_pGradientPower, m_pKernelPower, c, backwardIn, n);
+            if (m_pConjDxRow != nullptr)
+                SolveSpectrumSeparable(spectrumWx, m_pConjDxRow, spectrumWy, m_pConjDyColumn,
+                                       m_pConjKB, m_pKernelPower, c, backwardIn, W, H);
+            else
+                SolveSpectrum(spectrumWx, m_pConjDx, spectrumWy, m_pConjDy, m_pConjKB,
+                              m_pGradientPower, m_pKernelPower, c, backwardIn, n);
             fftw_execute(m_pBackwardFFT->Plan());
 
             double change = 0.0;

@@ -93,6 +93,10 @@ public:
     double* m_pKernel;              // copy of the caller's kernel (malloc)
     int m_nKernelWidth;
     int m_nKernelHeight;
+    // conj(Dx^) as one row (W) and conj(Dy^) as one column (H), when the
+    // planes are exactly that; otherwise NULL (fftw_malloc).
+    ComplexValue* m_pConjDxRow;
+    ComplexValue* m_pConjDyColumn;
 
 private:
     // Forward transform of a real plane into a full spectrum.
@@ -107,6 +111,9 @@ private:
     double* m_pWorkPlaneA;          // estimates, taking turns (W x H, malloc)
     double* m_pWorkPlaneB;
     ComplexValue* m_pWorkSpectrum;  // Wy^ (W x H, fftw_malloc)
+    // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the spectra
+    // allow it.
+    void FindSeparableGradients();
 
 public:
     CImageDeconvolutionEngine(const CImageDeconvolutionEngine&) = delete;

@@ -80,8 +80,9 @@ struct ByteUnitTable {
 // The blend x = y + keep * (x - y), element by element, as the three vector
 // steps D = x - y (vdSub), D = keep * D (cblas_dscal), x = y + D (vdAdd)
 // compute it, in one pass.
-__attribute__((optimize("fp-contract=off"))) void PullTowards(double* x, const double* y,
-                                                               double keep, int n) {
+__attribute__((target_clones("avx512f", "avx2", "default"),
+               optimize("fp-contract=off", "tree-vectorize"))) void
+PullTowards(double* x, const double* y, double keep, int n) {
     for (int k = 0; k < n; ++k) {
         double d = x[k] - y[k];
         d *= keep;

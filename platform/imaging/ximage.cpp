@@ -226,15 +226,20 @@ bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colM
 
 // Kernel resize of one output row, lanes running over output columns of one
 // phase. Every lane accumulates its taps in the scalar order.
+// Two groups of lanes are summed side by side: six independent sums keep the
+// adder busy, where three would wait on each other.
 template <int TAPS>
-inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
-                     const float* const* rows[3], long W, uint8_t* out) {
+inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s,
+                                                           const AxisTaps& ax, long period,
+                                                           const float* wy,
+                                                           const float* const* rows[3], long W,
+                                                           uint8_t* out) {
     for (long ph = 0; ph < period && ph < W; ++ph) {
         const long lanes = (W - ph + period - 1) / period;
         const float* wx = &ax.weight[(size_t)ph * TAPS];
         const long firstIdx = ax.first[ph] - s.col0;
-        for (long k0 = 0; k0 < lanes; k0 += kLanes) {
-            VecF acc0 = {}, acc1 = {}, acc2 = {};
+        for (long k0 = 0; k0 < lanes; k0 += 2 * kLanes) {
+            VecF a0 = {}, a1 = {}, a2 = {}, b0 = {}, b1 = {}, b2 = {};
             for (int j = 0; j < TAPS; ++j) {
                 const float* r0 = rows[0][j] + firstIdx + k0;
                 const float* r1 = rows[1][j] + firstIdx + k0;
@@ -242,17 +247,22 @@ inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s
                 const float wyj = wy[j];
                 for (int i = 0; i < TAPS; ++i) {
                     const float wgt = wx[i] * wyj;
-                    acc0 = acc0 + wgt * LoadVec(r0 + i);
-                    acc1 = acc1 + wgt * LoadVec(r1 + i);
-                    acc2 = acc2 + wgt * LoadVec(r2 + i);
+                    a0 = a0 + wgt * LoadVec(r0 + i);
+                    a1 = a1 + wgt * LoadVec(r1 + i);
+                    a2 = a2 + wgt * LoadVec(r2 + i);
+                    b0 = b0 + wgt * LoadVec(r0 + kLanes + i);
+                    b1 = b1 + wgt * LoadVec(r1 + kLanes + i);
+                    b2 = b2 + wgt * LoadVec(r2 + kLanes + i);
                 }
             }
-            const long n = std::min((long)kLanes, lanes - k0);
+            const long n = std::min((long)2 * kLanes, lanes - k0);
             for (long l = 0; l < n; ++l) {
                 uint8_t* px = out + 3 * (ph + period * (k0 + l));
-                px[0] = ClampTruncFloat(acc0[l]);
-                px[1] = ClampTruncFloat(acc1[l]);
-                px[2] = ClampTruncFloat(acc2[l]);
+                const bool first = l < kLanes;
+                const long m = first ? l : l - kLanes;
+                px[0] = ClampTruncFloat(first ? a0[m] : b0[m]);
+                px[1] = ClampTruncFloat(first ? a1[m] : b1[m]);
+                px[2] = ClampTruncFloat(first ? a2[m] : b2[m]);
             }
         }
     }
@@ -324,9 +334,9 @@ bool ResampleWithKernel(const uint8_t* src, uint32_t srcStride, long w, long h, 
         colMin = std::min(colMin, ax.first[p]);
         colMax = std::max(colMax, ax.first[p]);
     }
-    // Room for the taps of the last lane group of a phase, which runs past
-    // the last output column.
-    const long colEnd = colMax + ax.taps + kLanes + 1;
+    // Room for the taps of the last two lane groups of a phase, which run
+    // past the last output column.
+    const long colEnd = colMax + ax.taps + 2 * kLanes + 1;
     if (!BuildPlanar(src, srcStride, w, h, colMin - kLanes, colEnd, &s)) return false;
     ResampleKernel(w, h, dst, dstStride, W, H, k, s, ax, ay);
     return true;

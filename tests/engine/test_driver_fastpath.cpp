@@ -128,6 +128,13 @@ TEST(DriverFastPath, DeconvolutionMatchesThePlainStepsBitForBit) {
         CImageDeconvolutionEngine* e =
             c.video ? new CVideoSRDeconvolutionEngine() : new CImageDeconvolutionEngine();
         e->Setup(nullptr, c.W, c.H, 0);
+        // On even planes (the driver's) the difference filters' spectra vary
+        // along one direction each and the engine reads them as a row and a
+        // column; on odd ones it keeps to the whole planes. Both must agree.
+        if (c.W % 2 == 0 && c.H % 2 == 0)
+            EXPECT_NE(e->m_pConjDxRow, nullptr) << c.W << " x " << c.H;
+        else
+            EXPECT_EQ(e->m_pConjDxRow, nullptr) << c.W << " x " << c.H;
         double* kernel = CreateGaussianKernel(c.kernel, c.kernel, c.sigma);
         e->SetKernel(kernel, c.kernel, c.kernel);
         std::free(kernel);
