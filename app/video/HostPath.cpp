@@ -1,6 +1,9 @@
 #include "app/video/HostPath.h"
 
 #include <cctype>
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <iconv.h>
 #include <unistd.h>
@@ -56,6 +59,45 @@ std::string FromWindowsCodePage(const std::string& s) {
     return out;
 }
 
+// Win32 names are not case-sensitive: each part of rest (a path below the
+// existing folder root, starting with '/') that does not exist as written
+// takes the spelling of the entry that matches it but for case. Parts from
+// the first one that matches nothing (a file about to be made) stay as
+// written.
+std::string MatchCase(const std::string& root, const std::string& rest) {
+    std::string done = root;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        size_t start = rest.find_first_not_of('/', pos);
+        if (start == std::string::npos) {
+            done += rest.substr(pos);
+            break;
+        }
+        size_t end = rest.find('/', start);
+        if (end == std::string::npos) end = rest.size();
+        std::string part = rest.substr(start, end - start);
+        std::string candidate = done + "/" + part;
+        struct stat st;
+        if (part != "." && part != ".." && stat(candidate.c_str(), &st) != 0) {
+            std::string found;
+            if (DIR* dir = opendir(done.c_str())) {
+                while (dirent* entry = readdir(dir)) {
+                    if (strcasecmp(entry->d_name, part.c_str()) == 0) {
+                        found = entry->d_name;
+                        break;
+                    }
+                }
+                closedir(dir);
+            }
+            if (found.empty()) return done + rest.substr(pos);
+            candidate = done + "/" + found;
+        }
+        done = candidate;
+        pos = end;
+    }
+    return done;
+}
+
 }  // namespace
 
 std::string HostPathFromWin32(const char* path) {
@@ -72,7 +114,7 @@ std::string HostPathFromWin32(const char* path) {
         std::string rest = Slashes(p.substr(2));
         if (rest.empty() || rest[0] != '/') rest.insert(0, "/");
         char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
-        p = WinePrefix() + "/dosdevices/" + drive + ":" + FromWindowsCodePage(rest);
+        p = MatchCase(WinePrefix() + "/dosdevices/" + drive + ":", FromWindowsCodePage(rest));
     }
 
     if (p[0] != '/') {

@@ -8,7 +8,9 @@
 //  - a drive-letter path ("Z:\\dir\\a.avi", "c:/x.avi") goes through the Wine
 //    prefix's drive links ($WINEPREFIX/dosdevices/z:/dir/a.avi; the prefix is
 //    $HOME/.wine when WINEPREFIX is not set), backslashes becoming slashes
-//    and names in the Windows code page (1252) becoming UTF-8;
+//    and names in the Windows code page (1252) becoming UTF-8; as on the
+//    Win32 side, a name matches an existing file or folder whatever its
+//    case;
 //  - "\\\\?\\" before such a path is dropped, and "\\\\?\\unix\\..." names a
 //    host path directly;
 //  - any other path is kept as it is.

@@ -166,6 +166,20 @@ TEST(HostPath, ReaderWriterAndBitmapsTakeDrivePaths) {
     fs::create_directory_symlink(dir.Path(), dir.Path() / "prefix" / "dosdevices" / "q:");
     EnvVar prefix("WINEPREFIX", (dir.Path() / "prefix").string());
 
+    fs::create_directory(dir.Path() / "Clips");
+    MakeVideo(dir.File("Clips/Walk.avi"), 32, 32, 2);
+    {
+        // Win32 names match whatever their case, down to the last folder
+        // that exists; a new file keeps the name as written.
+        CCamCapture reader;
+        EXPECT_TRUE(reader.Init("q:\\CLIPS\\walk.AVI"));
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init("Q:\\clips\\New Name.avi", 32, 32));
+        writer.Release();
+        EXPECT_TRUE(fs::exists(dir.File("Clips/New Name.avi")));
+        EXPECT_FALSE(reader.Init("Q:\\clips\\nothing\\walk.avi"));
+    }
+
     MakeVideo(dir.File("in put.avi"), 64, 48, 3);
     CCamCapture reader;
     ASSERT_TRUE(reader.Init("Q:\\in put.avi"));
