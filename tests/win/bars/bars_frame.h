@@ -66,6 +66,9 @@ public:
     CBarsFrame* m_pFrame = nullptr;
     BOOL InitInstance() override {
         InitCommonControls();
+        // As the program does; without OLE set up, Wine loses the test
+        // program's exit code at process end.
+        AfxOleInit();
         m_pFrame = new CBarsFrame;
         if (!m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW)) {
             delete m_pFrame;
