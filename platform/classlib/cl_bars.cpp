@@ -437,8 +437,11 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
         }
         rect.right = rect.left + size.cx;
         rect.bottom = rect.top + size.cy;
+        // Moved at once rather than with the batch: bars laid out later in
+        // the same pass read the places of those before them (a docking
+        // bar spans the top dock bar's width).
         if (lpLayout->hDWP != NULL)
-            MoveChild(&lpLayout->hDWP, m_hWnd, rect);
+            MoveChild(NULL, m_hWnd, rect);
     }
     return 0;
 }

@@ -101,12 +101,15 @@ int main() {
         ZCHECK_EQ(ScreenRect(Frame()->m_wndStatusBar.m_hWnd).top, ScreenRect(bar).bottom,
                   "the bar stands right above the status bar");
 
-        winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 700, 500, SWP_NOMOVE | SWP_NOZORDER); });
-        winui::Sync();
-        rBar = ScreenRect(bar);
-        ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "the bar follows the frame's width");
-        ZCHECK_EQ(thick, Height(rBar), "and keeps its thickness");
-        ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel still fills the bar");
+        for (int width : {700, 950, 640}) {
+            winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, width, 500, SWP_NOMOVE | SWP_NOZORDER); });
+            winui::Sync();
+            rBar = ScreenRect(bar);
+            ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "the bar follows the frame's width, narrower or wider");
+            ZCHECK_EQ(Width(ClientScreenRect(frame)), TopDockWidth(), "the top dock bar spans the client area");
+            ZCHECK_EQ(thick, Height(rBar), "and keeps its thickness");
+            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel still fills the bar");
+        }
 
         // ---- Fixed and dynamic layouts.
         winui::OnUi([&] {
