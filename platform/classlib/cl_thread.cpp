@@ -101,14 +101,18 @@ BOOL CWinThread::PumpMessage() {
 int CWinThread::Run() {
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
-    // A slow heartbeat makes an idle pass happen even when only paints
-    // arrive, so that command states changed by other threads (a worker
+    // A slow heartbeat makes an idle pass happen even when no message
+    // arrives, so that command states changed by other threads (a worker
     // that starts or ends a run) reach the bars and menus.
-    UINT_PTR idHeartbeat = ::SetTimer(nullptr, 0, 250, nullptr);
+    const DWORD kIdleInterval = 250;
+    UINT_PTR idHeartbeat = ::SetTimer(nullptr, 0, kIdleInterval, nullptr);
+    DWORD dwLastIdle = ::GetTickCount();
     for (;;) {
         while (bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
-            if (!OnIdle(lIdleCount++))
+            if (!OnIdle(lIdleCount++)) {
                 bIdle = FALSE;
+                dwLastIdle = ::GetTickCount();
+            }
         }
         do {
             if (!PumpMessage()) {
@@ -119,6 +123,14 @@ int CWinThread::Run() {
             if (IsIdleMessage(&m_msgCur)) {
                 bIdle = TRUE;
                 lIdleCount = 0;
+            }
+            // A queue that never empties (a view repainted after every
+            // step of a worker) still gets its idle work now and then.
+            if (::GetTickCount() - dwLastIdle >= kIdleInterval) {
+                LONG lCount = 0;
+                while (OnIdle(lCount++)) {
+                }
+                dwLastIdle = ::GetTickCount();
             }
         } while (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
     }
