@@ -22,6 +22,7 @@ std::string PaneText(HWND status, int pane) {
 
 int Height(const RECT& r) { return r.bottom - r.top; }
 int Width(const RECT& r) { return r.right - r.left; }
+bool SameRectScreen(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 HWND DockBar(UINT id) {
     HWND h = nullptr;
@@ -126,6 +127,38 @@ int main() {
         winui::Sync();
         ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "toggling docks it where it was docked last");
         ZCHECK(!IsWindow(mini), "the emptied floating frame goes away");
+        CheckLayout();
+
+        // ---- Dragging the toolbar by its gripper (the docking context's loop,
+        // fed with posted mouse messages; each carries the cursor position).
+        auto drag = [&](POINT to, bool escape) {
+            winui::OnUi([&] {
+                RECT rt = ScreenRect(tool);
+                POINT from = {rt.left + 3, rt.top + 8};
+                SetCursorPos(to.x, to.y);
+                PostMessageA(tool, WM_MOUSEMOVE, MK_LBUTTON, 0);
+                if (escape)
+                    PostMessageA(tool, WM_KEYDOWN, VK_ESCAPE, 0);
+                else
+                    PostMessageA(tool, WM_LBUTTONUP, 0, 0);
+                Frame()->m_wndToolBar.m_pDockContext->StartDrag(CPoint(from));
+            });
+            winui::Sync();
+        };
+        RECT client = ClientScreenRect(frame);
+        RECT before = ScreenRect(tool);
+        drag(POINT{client.left + 200, client.top + 200}, true);
+        ZCHECK(ParentId(tool) == AFX_IDW_DOCKBAR_TOP && SameRectScreen(before, ScreenRect(tool)),
+               "Esc cancels a drag and leaves the bar where it was");
+        ZCHECK(GetCapture() == nullptr, "and gives the mouse back");
+        drag(POINT{client.left, (client.top + client.bottom) / 2}, false);
+        winui::OnUi([&] { bVert = Frame()->m_wndToolBar.IsVertDocked(); });
+        ZCHECK(ParentId(tool) == AFX_IDW_DOCKBAR_LEFT && bVert, "dropped on the left edge the toolbar docks there");
+        drag(POINT{client.left + 300, client.top + 200}, false);
+        winui::OnUi([&] { bFloating = Frame()->m_wndToolBar.IsFloating(); });
+        ZCHECK(bFloating, "dropped in the middle of the frame it floats");
+        drag(POINT{client.left + 300, client.top + 1}, false);
+        ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "dragged back to the top edge it docks at the top");
         CheckLayout();
 
         // ---- View > Toolbar and View > Status Bar.
