@@ -37,6 +37,7 @@ static int g_nLoads = 0;
 static int g_nDocsDeleted = 0;
 static std::atomic<int> g_nIdle{0};
 static std::atomic<HWND> g_hMainWnd{nullptr};
+static std::atomic<bool> g_bSlowPaint{false};
 
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
@@ -65,7 +66,10 @@ END_MESSAGE_MAP()
 class CTestView : public CScrollView {
     DECLARE_DYNCREATE(CTestView)
 public:
-    void OnDraw(CDC*) override {}
+    void OnDraw(CDC*) override {
+        if (g_bSlowPaint)
+            ::Sleep(30);
+    }
     void OnInitialUpdate() override {
         CScrollView::OnInitialUpdate();
         SetScrollSizes(MM_TEXT, CSize(100, 100));
@@ -448,6 +452,40 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     WaitIdle();
     RunOnUi([&] { nAfter = Frame()->m_wndProbe.nSizeParent; });
     ZCHECK_EQ(nBefore + 1, nAfter, "it happens at the next idle time");
+
+    // Idle work goes on without any message, and while another thread
+    // keeps the view repainting.
+    int nIdleBefore = g_nIdle.load();
+    ::Sleep(1100);
+    ZCHECK(g_nIdle.load() - nIdleBefore >= 2, "idle passes happen while no message arrives");
+    HWND hViewWnd = ::GetDlgItem(hFrame, AFX_IDW_PANE_FIRST);
+    g_bSlowPaint = true;
+    std::atomic<bool> bStop{false};
+    struct Painter {
+        HWND hView;
+        std::atomic<bool>* pStop;
+        static UINT Run(LPVOID p) {
+            Painter* self = (Painter*)p;
+            while (!*self->pStop) {
+                ::InvalidateRect(self->hView, nullptr, FALSE);
+                ::Sleep(5);
+            }
+            return 0;
+        }
+    } painter{hViewWnd, &bStop};
+    CWinThread* pPainter = AfxBeginThread(Painter::Run, &painter, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    pPainter->m_bAutoDelete = FALSE;
+    pPainter->ResumeThread();
+    ::Sleep(200);
+    nIdleBefore = g_nIdle.load();
+    ::Sleep(1500);
+    int nIdleDuring = g_nIdle.load() - nIdleBefore;
+    bStop = true;
+    ::WaitForSingleObject(pPainter->m_hThread, 5000);
+    delete pPainter;
+    g_bSlowPaint = false;
+    ZCHECK(nIdleDuring >= 2, "idle passes happen while the view is repainted without pause (" +
+                                 std::to_string(nIdleDuring) + ")");
 
     // Ctrl+N: the same document, frame and view, a new initial update.
     CView* pViewBefore = nullptr;
