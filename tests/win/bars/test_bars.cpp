@@ -299,6 +299,21 @@ int main() {
         winui::OnUi([&] { bSet = Frame()->m_wndStatusBar.SetPaneText(5, "x"); });
         ZCHECK(!bSet, "SetPaneText refuses a pane that does not exist");
 
+        // ---- Missing resources are failures, and change nothing.
+        BOOL bLoaded = TRUE, bIndicators = TRUE;
+        int nButtons = 0;
+        winui::OnUi([&] {
+            bLoaded = Frame()->m_wndToolBar.LoadToolBar(4321);
+            nButtons = Frame()->m_wndToolBar.GetToolBarCtrl().GetButtonCount();
+            static const UINT missing[] = {ID_SEPARATOR, 4321};
+            bIndicators = Frame()->m_wndStatusBar.SetIndicators(missing, 2);
+            static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+            Frame()->m_wndStatusBar.SetIndicators(indicators, 4);
+        });
+        ZCHECK(!bLoaded, "LoadToolBar fails for a toolbar resource that does not exist");
+        ZCHECK_EQ(6, nButtons, "and keeps the buttons the bar had");
+        ZCHECK(!bIndicators, "SetIndicators fails for an indicator without a string");
+
         // ---- Keyboard indicators follow the toggled state of their keys.
         struct {
             int vk;
