@@ -1,5 +1,7 @@
 #include "app/shell/Qel.h"
 
+#include <new>
+
 #include "app/shell/AboutDlg.h"
 #include "app/shell/MainFrm.h"
 #include "app/shell/QelDoc.h"
@@ -40,7 +42,7 @@ BOOL CQelApp::InitInstance()
     SetRegistryKey("Local AppWizard-Generated Applications");
     LoadStdProfileSettings(4);
 
-    CSingleDocTemplate* pDocTemplate = new CSingleDocTemplate(
+    CSingleDocTemplate* pDocTemplate = new (std::nothrow) CSingleDocTemplate(
         IDR_MAINFRAME,
         RUNTIME_CLASS(CQelDoc),
         RUNTIME_CLASS(CMainFrame),
