@@ -197,8 +197,19 @@ int RunProgram(const std::function<void()>& script, const Options& options) {
     AfxWinMain(GetModuleHandleA(nullptr), nullptr, cmdline, SW_SHOWNORMAL);
     g_programEnded = true;
 
-    // The script may still be waiting for something that will not come now.
-    if (WaitForSingleObject(driver, 60000) != WAIT_OBJECT_0) {
+    // The script may still be waiting for something that will not come now;
+    // calls it has already sent to this thread are still answered.
+    bool driverDone = false;
+    for (DWORD start = GetTickCount(); GetTickCount() - start < 60000;) {
+        DWORD r = MsgWaitForMultipleObjects(1, &driver, FALSE, 200, QS_ALLINPUT);
+        if (r == WAIT_OBJECT_0) {
+            driverDone = true;
+            break;
+        }
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    if (!driverDone) {
         Fail("the program ran until the test script had finished");
         int rc = zcheck_summary();
         EndProcess(rc ? rc : 1);
@@ -231,8 +242,14 @@ void Pause(int ms) { Sleep(ms); }
 DWORD UiThreadId() { return g_uiThread; }
 
 void OnUi(const std::function<void()>& fn) {
-    if (GetCurrentThreadId() == g_uiThread || !g_helper) {
+    if (GetCurrentThreadId() == g_uiThread) {
         fn();
+        return;
+    }
+    // After the program has ended its objects are gone: the code is not run.
+    if (g_programEnded || !g_helper) {
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) Fail("the program still ran when the test script needed it");
         return;
     }
     std::function<void()> copy = fn;
@@ -245,11 +262,16 @@ void PostToUi(const std::function<void()>& fn) {
 }
 
 void Sync() {
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 2 && !g_programEnded; ++round) {
         HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         PostToUi([done] { SetEvent(done); });
-        WaitForSingleObject(done, 30000);
-        CloseHandle(done);
+        bool signalled = false;
+        for (int waited = 0; waited < 30000 && !g_programEnded; waited += 100)
+            if (WaitForSingleObject(done, 100) == WAIT_OBJECT_0) {
+                signalled = true;
+                break;
+            }
+        if (signalled) CloseHandle(done);   // else the queued task may still set it
         Sleep(60);   // room for the idle work that follows an empty queue
     }
 }

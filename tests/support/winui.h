@@ -83,7 +83,8 @@ void Pause(int ms);
 
 // ---- The window thread -------------------------------------------------------
 DWORD UiThreadId();
-// Runs fn on the window thread and waits for it to return.
+// Runs fn on the window thread and waits for it to return. Once the program
+// has ended, fn is not run (its objects are gone) and one failed check says so.
 void OnUi(const std::function<void()>& fn);
 // Queues fn on the window thread behind the messages posted before it.
 void PostToUi(const std::function<void()>& fn);
