@@ -77,6 +77,8 @@ void CMainFrame::OnSetFocus(CWnd* pOldWnd)
 
     int nImage = 0;
     m_nPauseButtonIndex = m_wndToolBar.CommandToIndex(ID_PAUSE_RESUME);
+    if (m_nPauseButtonIndex < 0)
+        return;
     m_wndToolBar.GetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle, nImage);
     m_wndToolBar.SetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle,
                                m_nRunState == 0 ? m_nPlayImage : m_nPauseImage);
