@@ -33,8 +33,10 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // Sets the driver up for frames of width x height enlarged by magnification
 // (2 or 4), with the blur width sigma (times 1.5 in mode 2, speed first; the
 // application passes 1.0). Any earlier set-up is released first. Returns 0,
-// or one of the SR_ENGINE_ errors above. Setting up plans the transforms and
-// takes about a second for a 640 x 480 video.
+// or one of the SR_ENGINE_ errors above. Setting up plans the transforms
+// and fills the engine's spectra: seconds, not milliseconds (about 3.5 s for
+// 320 x 240 at x2 and 6 s at x4; 6 s for 640 x 480 at x2 and 15 to 20 s at
+// x4), on the calling thread.
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
                       double sigma, int mode);
 

@@ -118,19 +118,19 @@ double Hamming3(double t) {
     return Sinc(t) * (0.54 + 0.46 * std::cos(kPi * t / 3.0));
 }
 
-struct KernelSpec {
+struct KernelShape {
     double (*fn)(double);
     int radius;
 };
 
-bool KernelFor(int method, KernelSpec* spec) {
+bool KernelFor(int method, KernelShape* shape) {
     switch (method) {
-        case CxImage::IM_LANCZOS: *spec = {Lanczos6, 6}; return true;
-        case CxImage::IM_BICUBIC: *spec = {CubicConvolution, 2}; return true;
-        case CxImage::IM_BSPLINE: *spec = {CubicBSpline, 2}; return true;
-        case CxImage::IM_MITCHELL: *spec = {Mitchell, 2}; return true;
-        case CxImage::IM_SINC: *spec = {Sinc3, 3}; return true;
-        case CxImage::IM_HAMMING: *spec = {Hamming3, 3}; return true;
+        case CxImage::IM_LANCZOS: *shape = {Lanczos6, 6}; return true;
+        case CxImage::IM_BICUBIC: *shape = {CubicConvolution, 2}; return true;
+        case CxImage::IM_BSPLINE: *shape = {CubicBSpline, 2}; return true;
+        case CxImage::IM_MITCHELL: *shape = {Mitchell, 2}; return true;
+        case CxImage::IM_SINC: *shape = {Sinc3, 3}; return true;
+        case CxImage::IM_HAMMING: *shape = {Hamming3, 3}; return true;
         default: return false;
     }
 }
@@ -145,7 +145,7 @@ struct AxisTaps {
     std::vector<float> weight;  // taps values per output index
 };
 
-void BuildAxisTaps(long srcLen, long dstLen, const KernelSpec& k, AxisTaps* a) {
+void BuildAxisTaps(long srcLen, long dstLen, const KernelShape& k, AxisTaps* a) {
     const float ratio = (float)srcLen / (float)dstLen;
     a->taps = 2 * k.radius;
     a->first.resize(dstLen);
@@ -295,7 +295,7 @@ void KernelRowScalar(const PlanarSource& s, const AxisTaps& ax, const float* wy,
 }
 
 void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, long H,
-                    const KernelSpec& k, const PlanarSource& s, const AxisTaps& ax,
+                    const KernelShape& k, const PlanarSource& s, const AxisTaps& ax,
                     const AxisTaps& ay) {
     const long period = FindPeriod(w, W, ax);
     const int taps = ax.taps;
@@ -320,7 +320,7 @@ void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, lo
 }
 
 bool ResampleWithKernel(const uint8_t* src, uint32_t srcStride, long w, long h, uint8_t* dst,
-                        uint32_t dstStride, long W, long H, const KernelSpec& k) {
+                        uint32_t dstStride, long W, long H, const KernelShape& k) {
     AxisTaps ax, ay;
     PlanarSource s;
     try {
@@ -536,7 +536,7 @@ bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod metho
         for (long q = 0; q < newHeight; ++q)
             std::memset(bits + (size_t)q * stride + 3 * newWidth, 0, stride - 3 * newWidth);
 
-    KernelSpec k;
+    KernelShape k;
     bool ok = KernelFor(method, &k)
                   ? ResampleWithKernel(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride,
                                        newWidth, newHeight, k)
