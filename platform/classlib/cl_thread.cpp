@@ -1,6 +1,8 @@
 // Threads and the message loop.
 #include "cl_thread.h"
 
+#include <algorithm>
+
 #include "cl_app.h"
 #include "cl_core_state.h"
 #include "cl_frame.h"
@@ -175,6 +177,10 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         }
         std::list<CFrameWnd*> frames = CFrameWnd::AllFrames();
         for (CFrameWnd* pFrame : frames) {
+            // An update may have destroyed a frame met later in the copy.
+            const std::list<CFrameWnd*>& live = CFrameWnd::AllFrames();
+            if (std::find(live.begin(), live.end(), pFrame) == live.end())
+                continue;
             if (pFrame == pMainWnd || pFrame->m_hWnd == nullptr || !::IsWindowVisible(pFrame->m_hWnd))
                 continue;
             if (::GetWindowThreadProcessId(pFrame->m_hWnd, nullptr) != ::GetCurrentThreadId())

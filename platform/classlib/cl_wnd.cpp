@@ -261,7 +261,10 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
         // Input-method windows that the system creates on the side are
         // not the window being waited for.
         bool bSkip = lstrcmpiA(szClass, "IME") == 0 || lstrcmpiA(szClass, "MSCTFIME UI") == 0;
-        if (!bSkip && pState->m_bCheckInitParent && lpcs != nullptr && lpcs->hwndParent != pState->m_hWndInitParent)
+        // A child window being created for the object has the parent it
+        // was given; the owner of a popup may be adjusted by the system.
+        if (!bSkip && pState->m_bCheckInitParent && lpcs != nullptr && (lpcs->style & WS_CHILD) &&
+            lpcs->hwndParent != pState->m_hWndInitParent)
             bSkip = true;
         if (!bSkip) {
             CWnd* pWndInit = pState->m_pWndInit;
