@@ -82,6 +82,26 @@ TEST(DriverPipeline, IterationsAndReblursPerFrame) {
     }
 }
 
+// Nothing of one frame reaches the next: a frame gives the same bytes after
+// other frames (and the other mode) as it gave first, on the same engine.
+TEST(DriverPipeline, AFrameGivesTheSameBytesWhateverCameBefore) {
+    for (int m : {2, 4}) {
+        const int w = m == 2 ? 20 : 12, h = m == 2 ? 18 : 12, W = w * m, H = h * m;
+        Engine e;
+        ASSERT_EQ(InitSRVideoEngine(e.h, w, h, m, 1.0, 1), 0);
+        std::vector<unsigned char> a = Frame(w, h, 21), b = Frame(w, h, 22);
+        std::vector<unsigned char> first(Stride(W) * H), other(first.size()), again(first.size());
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(ProcessSRVideoFrame(e.h, a.data(), first.data(), 1), 0);
+        ASSERT_EQ(ProcessSRVideoFrame(e.h, b.data(), other.data(), 1), 0);
+        ASSERT_EQ(ProcessSRVideoFrame(e.h, b.data(), other.data(), 2), 0);
+        ASSERT_EQ(ProcessSRVideoFrame(e.h, a.data(), again.data(), 1), 0);
+        testing::internal::GetCapturedStdout();
+        EXPECT_TRUE(first == again) << "x" << m;
+        EXPECT_FALSE(first == other) << "x" << m;
+    }
+}
+
 // Every output pixel is YUVtoRGB of some luma with the U and V bytes of the
 // resized frame: the chroma passes unchanged, from the Lanczos resize in
 // every mode but 2 and from the bilinear resize in mode 2, and bytes 0, 1, 2
