@@ -76,6 +76,13 @@ public:
         g_nInitialUpdates++;
     }
 
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
+        g_log.push_back("prepare");
+        return DoPreparePrinting(pInfo);
+    }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { g_log.push_back("begin"); }
+    void OnEndPrinting(CDC*, CPrintInfo*) override { g_log.push_back("end"); }
+
 protected:
     afx_msg void OnViewOnly() { g_log.push_back("view"); }
     afx_msg void OnAll() { g_log.push_back("view-all"); }
@@ -98,6 +105,7 @@ BEGIN_MESSAGE_MAP(CTestView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_TEST_DISABLED, OnUpdateDisabled)
     ON_COMMAND(ID_TEST_CHECKED, OnChecked)
     ON_UPDATE_COMMAND_UI(ID_TEST_CHECKED, OnUpdateChecked)
+    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 // A bar that asks its frame for a layout from inside the layout, as
@@ -279,6 +287,8 @@ static BOOL CALLBACK CollectStatic(HWND h, LPARAM lParam) {
     return TRUE;
 }
 
+static UINT g_nAnswer = IDOK;
+
 static BOOL CALLBACK FindBox(HWND h, LPARAM lParam) {
     char cls[32] = "";
     ::GetClassNameA(h, cls, sizeof(cls));
@@ -287,14 +297,16 @@ static BOOL CALLBACK FindBox(HWND h, LPARAM lParam) {
         p->found = true;
         p->title = WindowText(h);
         ::EnumChildWindows(h, CollectStatic, lParam);
-        ::PostMessageA(h, WM_COMMAND, IDOK, 0);
+        ::PostMessageA(h, WM_COMMAND, g_nAnswer, 0);
         return FALSE;
     }
     return TRUE;
 }
 
-// Shows a message box on the window thread and answers it from here.
-static BoxSeen AnswerMessageBox(std::function<int()> show, int* pResult) {
+// Shows a modal dialog on the window thread and answers it from here with
+// the button nAnswer.
+static BoxSeen AnswerMessageBox(std::function<int()> show, int* pResult, UINT nAnswer = IDOK) {
+    g_nAnswer = nAnswer;
     DWORD tid = ::GetWindowThreadProcessId(MainWnd(), nullptr);
     std::atomic<bool> done{false};
     std::function<void()> f = [&] {
@@ -520,6 +532,18 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ(IDOK, nResult, "its OK button's answer is returned");
     box = AnswerMessageBox([] { return AfxMessageBox("Something to say", MB_OK); }, &nResult);
     ZCHECK(box.found && box.text.find("Something to say") != std::string::npos, "a message box by text shows the text");
+
+    // Printing goes through the print dialog; cancelling it prints nothing.
+    RunOnUi([] { g_log.clear(); });
+    box = AnswerMessageBox(
+        [] {
+            ::SendMessageA(MainWnd(), WM_COMMAND, ID_FILE_PRINT, 0);
+            return 0;
+        },
+        &nResult, IDCANCEL);
+    ZCHECK(box.found, "the print command shows a dialog");
+    ZCHECK_EQ(std::string("Print"), box.title, "the print dialog");
+    ZCHECK_EQ(std::string("prepare"), Joined(), "a cancelled print dialog ends the printing after its preparation");
 
     // File > Exit ends the message loop.
     ::PostMessageA(hFrame, WM_COMMAND, ID_APP_EXIT, 0);
