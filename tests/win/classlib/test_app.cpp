@@ -465,6 +465,33 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     RunOnUi([&] { nAfter = Frame()->m_wndProbe.nSizeParent; });
     ZCHECK_EQ(nBefore + 1, nAfter, "it happens at the next idle time");
 
+    // The scrolling view: bars for a large drawing, scrolling by line and
+    // page, and the drawing moved by the scroll position.
+    RunOnUi([&] {
+        CTestView* pView = static_cast<CTestView*>(Frame()->GetActiveView());
+        pView->SetScrollSizes(MM_TEXT, CSize(3000, 2500));
+        DWORD dwStyle = pView->GetStyle();
+        ZCHECK((dwStyle & WS_HSCROLL) && (dwStyle & WS_VSCROLL), "a drawing larger than the view shows both scroll bars");
+        pView->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
+        pView->SendMessage(WM_HSCROLL, SB_LINEDOWN);
+        CPoint pos = pView->GetScrollPosition();
+        ZCHECK_EQ(250, (int)pos.y, "a page down moves by the default page, a tenth of the height");
+        ZCHECK_EQ(30, (int)pos.x, "a line right moves by the default line, a tenth of the page");
+        CClientDC dc(pView);
+        pView->OnPrepareDC(&dc);
+        POINT org = {0, 0};
+        ::GetViewportOrgEx(dc.GetSafeHdc(), &org);
+        ZCHECK(org.x == -30 && org.y == -250, "drawing is shifted by the scroll position");
+        pView->SendMessage(WM_VSCROLL, SB_BOTTOM);
+        CRect rc;
+        pView->GetClientRect(&rc);
+        ZCHECK_EQ(2500 - rc.Height(), (int)pView->GetScrollPosition().y, "scrolling stops at the drawing's end");
+        pView->SetScrollSizes(MM_TEXT, CSize(100, 100));
+        dwStyle = pView->GetStyle();
+        ZCHECK(!(dwStyle & WS_HSCROLL) && !(dwStyle & WS_VSCROLL), "a small drawing needs no scroll bars");
+        ZCHECK(pView->GetScrollPosition() == CPoint(0, 0), "and is shown from its origin");
+    });
+
     // Idle work goes on without any message, and while another thread
     // keeps the view repainting.
     int nIdleBefore = g_nIdle.load();
