@@ -357,9 +357,6 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     if (pMenu == nullptr)
         return;
 
-    for (int i = 0; i < m_nSize; i++)
-        pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
-
     char szCurDir[MAX_PATH + 1] = "";
     int nCurDir = (int)::GetCurrentDirectoryA(MAX_PATH, szCurDir);
     if (nCurDir > 0 && nCurDir < MAX_PATH - 1 && szCurDir[nCurDir - 1] != '\\') {
@@ -367,6 +364,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
         szCurDir[nCurDir] = '\0';
     }
     UINT nFirstID = pCmdUI->m_nID;
+    std::vector<CString> items;
     for (int i = 0; i < m_nSize; i++) {
         CString strName;
         if (!GetDisplayName(strName, i, szCurDir, nCurDir))
@@ -374,8 +372,35 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
         strName.Replace("&", "&&");  // no accidental mnemonics
         CString strItem;
         strItem.Format("&%d %s", (int)((i + 1 + (int)m_nStart) % 10), (const char*)strName);
-        pMenu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION, nFirstID + (UINT)i, strItem);
+        items.push_back(strItem);
     }
+
+    // The menu may already show exactly these items (updates come at every
+    // idle time): then it stays as it is.
+    bool bSame = true;
+    for (int i = 0; i < m_nSize && bSame; i++) {
+        int nPos = (int)pCmdUI->m_nIndex + i;
+        UINT nID = nFirstID + (UINT)i;
+        if (i < (int)items.size()) {
+            CString strText;
+            bSame = nPos < (int)pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == nID &&
+                    pMenu->GetMenuString((UINT)nPos, strText, MF_BYPOSITION) >= 0 && strText == items[(size_t)i] &&
+                    (pMenu->GetMenuState((UINT)nPos, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)) == 0;
+        } else {
+            bSame = pMenu->GetMenuState(nID, MF_BYCOMMAND) == (UINT)-1;
+        }
+    }
+    if (bSame) {
+        pCmdUI->m_nIndex += (UINT)items.size() - 1;
+        pCmdUI->m_nIndexMax = pMenu->GetMenuItemCount();
+        pCmdUI->m_bEnableChanged = TRUE;
+        return;
+    }
+
+    for (int i = 0; i < m_nSize; i++)
+        pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
+    for (size_t i = 0; i < items.size(); i++)
+        pMenu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION, nFirstID + (UINT)i, items[i]);
     // The frame's update loop continues after the items just inserted.
     pCmdUI->m_nIndex--;
     pCmdUI->m_nID = nFirstID;

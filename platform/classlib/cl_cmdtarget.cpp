@@ -170,6 +170,10 @@ void CCmdUI::SetText(LPCSTR lpszText) {
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
             return;
+        char szOld[512] = "";
+        ::GetMenuStringA(m_pMenu->m_hMenu, m_nIndex, szOld, sizeof(szOld), MF_BYPOSITION);
+        if (lstrcmpA(szOld, lpszText) == 0)
+            return;  // unchanged: no need to rebuild the item
         UINT nState = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
     } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
