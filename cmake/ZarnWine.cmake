@@ -25,11 +25,14 @@ function(zarn_win32 target)
 endfunction()
 
 # Register a Win32 test program with ctest. The display is shared, so Win32
-# tests run one at a time; the prefix lives in the build folder.
+# tests run one at a time; the prefix lives in the build folder. The check
+# summary ("N passed, N failed") decides as well as the exit code: Wine can
+# end a class-library program that never set up OLE with exit code 0.
 function(zarn_add_win_test name target)
   add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}> ${ARGN})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "WINEPREFIX=${ZARN_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
     RESOURCE_LOCK xdisplay
+    FAIL_REGULAR_EXPRESSION " [1-9][0-9]* failed"
     TIMEOUT 300)
 endfunction()
