@@ -295,6 +295,27 @@ int main() {
         char buf[64] = "";
         GetWindowTextA(status, buf, sizeof(buf));
         ZCHECK_EQ(std::string("fps = 0.00"), std::string(buf), "and reads back from it");
+        // What the panes show on screen: text pixels in the message pane
+        // while it has a text, none when it is empty.
+        auto darkInPane0 = [&]() {
+            winui::Pixels px = winui::Capture(status);
+            int parts0[8] = {};
+            SendMessageA(status, SB_GETPARTS, 8, (LPARAM)parts0);
+            return px.count(RGB(0, 0, 0), 0, 0, parts0[0], px.height);
+        };
+        SetWindowTextA(status, "MMMMMMMMMMMM");
+        ZCHECK(darkInPane0() > 20, "the message pane draws its text");
+        SetWindowTextA(status, "");
+        ZCHECK_EQ(0, darkInPane0(), "and nothing when it is empty");
+        {
+            winui::Pixels px = winui::Capture(tool);
+            winui::ToolButton open = winui::ToolbarButton(ID_FILE_OPEN);
+            COLORREF face = GetSysColor(COLOR_BTNFACE);
+            int inButton = (open.rect.right - open.rect.left) * (open.rect.bottom - open.rect.top);
+            ZCHECK(inButton - px.count(face, open.rect.left, open.rect.top, open.rect.right, open.rect.bottom) > 20,
+                   "the Open button draws its picture");
+        }
+        SetWindowTextA(status, "fps = 0.00");
         BOOL bSet = FALSE;
         winui::OnUi([&] { bSet = Frame()->m_wndStatusBar.SetPaneText(5, "x"); });
         ZCHECK(!bSet, "SetPaneText refuses a pane that does not exist");
