@@ -15,6 +15,9 @@ set(ZARN_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 function(zarn_win32 target)
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_COMPILE "${ZARN_WINE_LAUNCH}")
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${ZARN_WINE_LAUNCH}")
+  # A class object (CString) passed through "..." to printf-like functions
+  # compiles silently and prints garbage: make it an error.
+  target_compile_options(${target} PRIVATE -Werror=conditionally-supported)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set_property(TARGET ${target} PROPERTY SUFFIX ".exe")
