@@ -557,7 +557,10 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
         } else {
             nTotalWidth += nWidth;
             nWidth = 0;
-            if (nPos > 0 && (bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
+            if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
+                // Above (before) the first row: a new first row.
+                if (nPos == 0)
+                    m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)NULL);
                 m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
                 return nPosInsAfter + 1;
             }

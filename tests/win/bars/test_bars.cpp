@@ -161,6 +161,28 @@ int main() {
         ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "dragged back to the top edge it docks at the top");
         CheckLayout();
 
+        // ---- Docking at a given place: rows above, below and beside the toolbar.
+        HWND config = Frame()->m_wndConfigBar.m_hWnd;
+        auto dockTopAt = [&](int dy) {
+            winui::OnUi([&] {
+                RECT rt = ScreenRect(tool);
+                CRect rect(rt.left + 400, rt.top + dy, rt.left + 700, rt.top + dy + 30);
+                Frame()->DockControlBar(&Frame()->m_wndConfigBar, AFX_IDW_DOCKBAR_TOP, &rect);
+            });
+            winui::Sync();
+        };
+        dockTopAt(-60);
+        ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(config), "a bar docks in the dock bar it is dropped on");
+        ZCHECK(ScreenRect(config).bottom <= ScreenRect(tool).top, "dropped above the first row it gets a row above");
+        dockTopAt(200);
+        ZCHECK(ScreenRect(config).top >= ScreenRect(tool).bottom, "dropped below the last row it gets a row below");
+        dockTopAt(0);
+        RECT rc = ScreenRect(config), rt2 = ScreenRect(tool);
+        ZCHECK(rc.top == rt2.top && rc.left >= rt2.right - 2, "dropped beside the toolbar it shares the toolbar's row");
+        winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndConfigBar, AFX_IDW_DOCKBAR_BOTTOM); });
+        winui::Sync();
+        CheckLayout();
+
         // ---- View > Toolbar and View > Status Bar.
         ZCHECK(MenuChecked(ID_VIEW_TOOLBAR) && MenuChecked(ID_VIEW_STATUS_BAR),
                "both View items are ticked while their bars show");
