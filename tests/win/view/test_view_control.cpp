@@ -67,7 +67,7 @@ int main() {
         const std::string folder = TempFolder("control");
         const std::string longVideo = folder + "long.avi";
         const std::string shortVideo = folder + "short.avi";
-        ZCHECK(MakeVideo(longVideo, 160, 120, 400), "a 400-frame 160 x 120 video is made");
+        ZCHECK(MakeVideo(longVideo, 160, 120, 600), "a 600-frame 160 x 120 video is made");
         ZCHECK(MakeVideo(shortVideo, 64, 48, 5), "a 5-frame 64 x 48 video is made");
         RunSettings slow;
         slow.x4 = true;
@@ -107,7 +107,7 @@ int main() {
         ZCHECK(Running(), "the run stays active while paused");
         ZCHECK(FramesOnScreen(160), "the paused frames are painted");
         int count = OnView<int>([](CQelView* v) { return v->m_nFrameCount; });
-        ZCHECK_EQ(400, count, "the frame count is the video's");
+        ZCHECK_EQ(600, count, "the frame count is the video's");
         ZCHECK_EQ((int)((double)held / count * 100.0), ProgressPos(), "the bar shows frames done over frame count");
 
         // File > Open is accepted while paused; cancelled, nothing changes.
