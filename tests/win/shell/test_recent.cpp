@@ -71,5 +71,14 @@ int main() {
                "no run starts");
         for (int i = 0; i < 5; ++i)
             ZCHECK_EQ("clip " + std::to_string(i + 1), ReadFileBytes(files[i]), "the files are not written");
+
+        // File > Exit ends the program and the list is kept for the next start.
+        winui::Command(ID_APP_EXIT);
+        ZCHECK(winui::WaitFor([] { return winui::ProgramEnded(); }, 20000), "File > Exit ends the program");
+        std::vector<std::string> stored = ProfileStrings();
+        int kept = 0;
+        for (int i : {3, 5, 4, 2})
+            for (const std::string& v : stored) kept += EndsWith(v, "recent_clip" + std::to_string(i) + ".avi") ? 1 : 0;
+        ZCHECK_EQ(4, kept, "the four entries are stored in the profile");
     });
 }
