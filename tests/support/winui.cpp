@@ -627,10 +627,10 @@ bool SaveBmp(const Pixels& p, const std::string& path) {
     return ok;
 }
 
-void Snapshot(const std::string& name) {
+void Snapshot(const std::string& name, HWND hwnd) {
     char dir[MAX_PATH] = "";
     if (!GetEnvironmentVariableA("ZARN_TEST_SNAPSHOTS", dir, sizeof(dir)) || !*dir) return;
-    SaveBmp(Capture(MainWindow(5000), false), std::string(dir) + "\\" + name + ".bmp");
+    SaveBmp(Capture(hwnd ? hwnd : MainWindow(5000), false), std::string(dir) + "\\" + name + ".bmp");
 }
 
 }  // namespace winui

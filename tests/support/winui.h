@@ -184,8 +184,9 @@ struct Pixels {
 Pixels Capture(HWND hwnd, bool clientOnly = true);
 // Writes the pixels as a 24-bit BMP file (for looking at a failure).
 bool SaveBmp(const Pixels& pixels, const std::string& path);
-// Saves a capture of the main window when the environment names a folder in
-// ZARN_TEST_SNAPSHOTS (as <folder>/<name>.bmp); does nothing otherwise.
-void Snapshot(const std::string& name);
+// Saves a capture of the window (the main window when none is given) when
+// the environment names a folder in ZARN_TEST_SNAPSHOTS (as
+// <folder>/<name>.bmp); does nothing otherwise.
+void Snapshot(const std::string& name, HWND hwnd = nullptr);
 
 }  // namespace winui

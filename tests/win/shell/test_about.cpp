@@ -60,6 +60,7 @@ int main() {
         ZCHECK(about != nullptr, "Help > About Zarn... opens the about box");
         if (about) {
             ZCHECK(!IsWindowEnabled(frame), "the about box is modal");
+            winui::Snapshot("about", about);
             CheckAboutBox(about);
             winui::PressButton(about, IDOK);
             ZCHECK(winui::WaitGone(about), "OK closes the about box");
