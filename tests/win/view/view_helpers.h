@@ -22,7 +22,7 @@
 namespace viewtest {
 
 // Runs the program with the script and ends the process with the checks'
-// verdict (a plain return from main loses the exit code in this build).
+// verdict as its exit code.
 inline int RunChecked(const std::function<void()>& script, const winui::Options& options = winui::Options()) {
     int rc = winui::RunProgram(script, options);
     std::fflush(stdout);
