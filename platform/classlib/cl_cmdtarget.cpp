@@ -42,33 +42,33 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
         return TRUE;
     case AfxSigCmd_b:
     case AfxSigCmd_EX:
-        return (pTarget->*reinterpret_cast<PFN_b_u>(pfn))(nID);
+        return (pTarget->*AfxMemberPointerCast<PFN_b_u>(pfn))(nID);
     case AfxSigCmd_RANGE:
-        (pTarget->*reinterpret_cast<PFN_v_u>(pfn))(nID);
+        (pTarget->*AfxMemberPointerCast<PFN_v_u>(pfn))(nID);
         return TRUE;
     case AfxSigCmdUI: {
         CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
         if (pCmdUI == nullptr || nCode != (int)CN_UPDATE_COMMAND_UI)
             return FALSE;
         pCmdUI->m_bContinueRouting = FALSE;
-        (pTarget->*reinterpret_cast<PFN_UI>(pfn))(pCmdUI);
+        (pTarget->*AfxMemberPointerCast<PFN_UI>(pfn))(pCmdUI);
         BOOL bResult = !pCmdUI->m_bContinueRouting;
         pCmdUI->m_bContinueRouting = FALSE;
         return bResult;
     }
     case AfxSigNotify_v: {
         AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        (pTarget->*reinterpret_cast<PFN_N>(pfn))(pNotify->pNMHDR, pNotify->pResult);
+        (pTarget->*AfxMemberPointerCast<PFN_N>(pfn))(pNotify->pNMHDR, pNotify->pResult);
         return TRUE;
     }
     case AfxSigNotify_RANGE: {
         AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        (pTarget->*reinterpret_cast<PFN_N_RANGE>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
+        (pTarget->*AfxMemberPointerCast<PFN_N_RANGE>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
         return TRUE;
     }
     case AfxSigNotify_EX: {
         AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        return (pTarget->*reinterpret_cast<PFN_N_EX>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
+        return (pTarget->*AfxMemberPointerCast<PFN_N_EX>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
     }
     default:
         return FALSE;

@@ -149,8 +149,18 @@ protected:                                                      \
     }
 
 // Member-pointer conversions used by the entries: the static_cast checks
-// the handler's signature against the one its entry dispatches with.
-#define AFX_MSGFN(type, fn) reinterpret_cast<AFX_PMSG>(static_cast<type>(fn))
+// the handler's signature against the one its entry dispatches with; the
+// dispatcher converts the stored pointer back to that same type before the
+// call. (A plain copy of the representation: member pointers of one class
+// tree with single inheritance all have the same layout.)
+template <class To, class From>
+inline To AfxMemberPointerCast(From from) {
+    static_assert(sizeof(To) == sizeof(From), "member pointers of one layout");
+    To to;
+    __builtin_memcpy(&to, &from, sizeof(to));
+    return to;
+}
+#define AFX_MSGFN(type, fn) AfxMemberPointerCast<AFX_PMSG>(static_cast<type>(fn))
 
 // ---- Commands ----------------------------------------------------------------
 #define ON_COMMAND(id, memberFxn) \

@@ -146,7 +146,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
             const AFX_MSGMAP_ENTRY* lpEntry = CCmdTarget::FindMessageEntry(pMap->lpEntries, pMsg->message, 0, 0);
             if (lpEntry != nullptr && lpEntry->nSig == AfxSig_v_w_l) {
                 typedef void (CCmdTarget::*PFN)(WPARAM, LPARAM);
-                (this->*reinterpret_cast<PFN>(lpEntry->pfn))(pMsg->wParam, pMsg->lParam);
+                (this->*AfxMemberPointerCast<PFN>(lpEntry->pfn))(pMsg->wParam, pMsg->lParam);
                 return TRUE;
             }
         }

@@ -607,7 +607,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
     AFX_PMSG pfn = lpEntry->pfn;
     CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-#define AFX_CALL(type) (this->*reinterpret_cast<type>(pfn))
+#define AFX_CALL(type) (this->*AfxMemberPointerCast<type>(pfn))
     switch (lpEntry->nSig) {
     case AfxSig_l_w_l:
         lResult = AFX_CALL(LRESULT (CWnd::*)(WPARAM, LPARAM))(wParam, lParam);
