@@ -370,6 +370,31 @@ int main() {
             b.m_sizeFloating = saved;
         });
 
+        // A real corner resize of the floating frame: the docking context's
+        // loop asks the bar, which measures from the pointer.
+        winui::OnUi([&] {
+            CDockingDialogBar& b = Bar();
+            HWND mini = b.GetDockingFrame()->m_hWnd;
+            RECT rf = ScreenRect(mini);
+            POINT p = {rf.right + 60, rf.bottom + 40};
+            SetCursorPos(p.x, p.y);
+            GetCursorPos(&p);
+            PostMessageA(mini, WM_MOUSEMOVE, MK_LBUTTON, 0);
+            PostMessageA(mini, WM_LBUTTONUP, 0, 0);
+            SendMessageA(mini, WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(rf.right - 1, rf.bottom - 1));
+            int cx = std::max<int>(p.x - rf.left, b.m_cxMinTrack);
+            int cy = std::max<int>(p.y - b.m_cySmallCaption - rf.top, b.m_cyMinTrack);
+            ZCHECK(b.m_sizeFloating.cx == cx && b.m_sizeFloating.cy == cy,
+                   "dragging the floating frame's corner gives the bar the size the pointer asks");
+            RECT rb = ScreenRect(bar);
+            ZCHECK(Width(rb) == cx && Height(rb) == cy, "the bar takes that size");
+            RECT rf2 = ScreenRect(mini);
+            ZCHECK(rf2.left == rf.left && rf2.top == rf.top && Width(rf2) > Width(rf) && Height(rf2) > Height(rf),
+                   "the frame grows from its top-left corner");
+            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel fills the resized bar");
+            ZCHECK_EQ(HTNOWHERE, b.m_pDockContext->m_nHitTest, "the resize is over");
+        });
+
         winui::OnUi([&] { SendMessageA(bar, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5)); });
         winui::Sync();
         winui::OnUi([&] { bFloating = Bar().IsFloating(); });
