@@ -335,22 +335,9 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
 
 CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
 {
-    ReleaseWorkPlanes();
-    std::free(m_pResult);
-    m_pResult = nullptr;
-    delete m_pForwardFFT;
-    m_pForwardFFT = nullptr;
-    delete m_pBackwardFFT;
-    m_pBackwardFFT = nullptr;
-    FftwRelease(m_pConjDx);
-    FftwRelease(m_pConjDy);
-    FftwRelease(m_pConjKB);
-    FftwRelease(m_pBlurredSpectrum);
-    FftwRelease(m_pKernelPower);
-    FftwRelease(m_pGradientPower);
+    ReleaseSetup();
     std::free(m_pKernel);
     m_pKernel = nullptr;
-    FftwRelease(m_pConjK);
 }
 
 void CImageDeconvolutionEngine::ReleaseWorkPlanes()
