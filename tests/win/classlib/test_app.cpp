@@ -427,6 +427,31 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ(std::string("free text"), StatusText(), "a prompt given as text");
     ::SendMessageA(hFrame, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
 
+    // Tooltip texts: the second line of the command's string.
+    RunOnUi([&] {
+        TOOLTIPTEXTA ttA = {};
+        ttA.hdr.hwndFrom = hFrame;
+        ttA.hdr.idFrom = ID_FILE_NEW;
+        ttA.hdr.code = TTN_GETDISPINFOA;
+        ::SendMessageA(hFrame, WM_NOTIFY, ID_FILE_NEW, (LPARAM)&ttA);
+        ZCHECK_EQ(std::string("New"), std::string(ttA.lpszText ? ttA.lpszText : ""), "a button's tip is its string's second line");
+        TOOLTIPTEXTW ttW = {};
+        ttW.hdr.hwndFrom = hFrame;
+        ttW.hdr.idFrom = ID_TEST_ALL;
+        ttW.hdr.code = TTN_GETDISPINFOW;
+        ::SendMessageA(hFrame, WM_NOTIFY, ID_TEST_ALL, (LPARAM)&ttW);
+        char sz[80] = "";
+        ::WideCharToMultiByte(CP_ACP, 0, ttW.szText, -1, sz, sizeof(sz), nullptr, nullptr);
+        ZCHECK_EQ(std::string("All"), std::string(sz), "also for a wide-character tooltip");
+        TOOLTIPTEXTA ttNone = {};
+        ttNone.hdr.hwndFrom = hFrame;
+        ttNone.hdr.idFrom = ID_TEST_VIEWONLY;
+        ttNone.hdr.code = TTN_GETDISPINFOA;
+        lstrcpyA(ttNone.szText, "stale");
+        ::SendMessageA(hFrame, WM_NOTIFY, ID_TEST_VIEWONLY, (LPARAM)&ttNone);
+        ZCHECK_EQ(std::string(""), std::string(ttNone.szText), "a command without a string has no tip");
+    });
+
     // View > Status Bar.
     HWND hStatus = ::GetDlgItem(hFrame, AFX_IDW_STATUS_BAR);
     HWND hView = ::GetDlgItem(hFrame, AFX_IDW_PANE_FIRST);
