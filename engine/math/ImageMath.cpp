@@ -99,17 +99,29 @@ void FFTShift(const double* source, double* destination, unsigned W, unsigned H,
     std::free(work);
 }
 
+namespace {
+
+// A difference taken in place reads a copy of the plane, so that no output
+// sample is read after it was written. Points source at the copy and returns
+// it for the caller to free (null when source and destination differ).
+double* CopyIfInPlace(const double*& source, const double* destination, size_t n)
+{
+    if (source != destination)
+        return nullptr;
+    double* copy = static_cast<double*>(std::malloc(n * sizeof(double)));
+    std::memcpy(copy, source, n * sizeof(double));
+    source = copy;
+    return copy;
+}
+
+}  // namespace
+
 void ForwardDiffX(const double* source, double* destination, unsigned W, unsigned H)
 {
     const size_t n = static_cast<size_t>(W) * H;
     if (n == 0)
         return;
-    double* copy = nullptr;
-    if (source == destination) {
-        copy = static_cast<double*>(std::malloc(n * sizeof(double)));
-        std::memcpy(copy, source, n * sizeof(double));
-        source = copy;
-    }
+    double* copy = CopyIfInPlace(source, destination, n);
     for (unsigned y = 0; y < H; ++y) {
         const double* s = source + static_cast<size_t>(y) * W;
         double* d = destination + static_cast<size_t>(y) * W;
@@ -125,12 +137,7 @@ void ForwardDiffY(const double* source, double* destination, unsigned W, unsigne
     const size_t n = static_cast<size_t>(W) * H;
     if (n == 0)
         return;
-    double* copy = nullptr;
-    if (source == destination) {
-        copy = static_cast<double*>(std::malloc(n * sizeof(double)));
-        std::memcpy(copy, source, n * sizeof(double));
-        source = copy;
-    }
+    double* copy = CopyIfInPlace(source, destination, n);
     const size_t last = n - W;  // first element of row H - 1
     for (size_t i = 0; i < last; ++i)
         destination[i] = source[i + W] - source[i];
