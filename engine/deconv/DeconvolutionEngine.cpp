@@ -7,6 +7,7 @@
 #include <fftw3.h>
 
 #include "engine/math/ImageMath.h"
+#include "engine/math/Release.h"
 #include "platform/mathkit/mathkit.h"
 
 namespace {
@@ -27,15 +28,6 @@ ComplexValue* FftwSpectrum(size_t n, bool zero)
     if (zero && n != 0)
         std::memset(p, 0, n * sizeof(ComplexValue));
     return p;
-}
-
-template <typename T>
-void FftwRelease(T*& p)
-{
-    if (p != nullptr) {
-        fftw_free(p);
-        p = nullptr;
-    }
 }
 
 // Soft shrinkage of one gradient: sign(g) * max(|g| - t, 0), the sign of 0
@@ -336,37 +328,31 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
 CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
 {
     ReleaseSetup();
-    std::free(m_pKernel);
-    m_pKernel = nullptr;
+    FreeAndClear(m_pKernel);
 }
 
 void CImageDeconvolutionEngine::ReleaseWorkPlanes()
 {
-    FftwRelease(m_pConjDxRow);
-    FftwRelease(m_pConjDyColumn);
-    std::free(m_pWorkPlaneA);
-    m_pWorkPlaneA = nullptr;
-    std::free(m_pWorkPlaneB);
-    m_pWorkPlaneB = nullptr;
-    FftwRelease(m_pWorkSpectrum);
+    FftwFreeAndClear(m_pConjDxRow);
+    FftwFreeAndClear(m_pConjDyColumn);
+    FreeAndClear(m_pWorkPlaneA);
+    FreeAndClear(m_pWorkPlaneB);
+    FftwFreeAndClear(m_pWorkSpectrum);
 }
 
 void CImageDeconvolutionEngine::ReleaseSetup()
 {
     ReleaseWorkPlanes();
-    std::free(m_pResult);
-    m_pResult = nullptr;
-    delete m_pForwardFFT;
-    m_pForwardFFT = nullptr;
-    delete m_pBackwardFFT;
-    m_pBackwardFFT = nullptr;
-    FftwRelease(m_pConjDx);
-    FftwRelease(m_pConjDy);
-    FftwRelease(m_pConjKB);
-    FftwRelease(m_pConjK);
-    FftwRelease(m_pBlurredSpectrum);
-    FftwRelease(m_pKernelPower);
-    FftwRelease(m_pGradientPower);
+    FreeAndClear(m_pResult);
+    DeleteAndClear(m_pForwardFFT);
+    DeleteAndClear(m_pBackwardFFT);
+    FftwFreeAndClear(m_pConjDx);
+    FftwFreeAndClear(m_pConjDy);
+    FftwFreeAndClear(m_pConjKB);
+    FftwFreeAndClear(m_pConjK);
+    FftwFreeAndClear(m_pBlurredSpectrum);
+    FftwFreeAndClear(m_pKernelPower);
+    FftwFreeAndClear(m_pGradientPower);
 }
 
 void CImageDeconvolutionEngine::ForwardTransform(const double* plane, ComplexValue* spectrum)

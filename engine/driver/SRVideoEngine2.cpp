@@ -14,6 +14,7 @@
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
 #include "engine/math/ImageMath.h"
+#include "engine/math/Release.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/imaging/ximage.h"
 
@@ -124,24 +125,15 @@ CSRVideoEngine2::CSRVideoEngine2()
 CSRVideoEngine2::~CSRVideoEngine2() { Release(); }
 
 void CSRVideoEngine2::Release() {
-    std::free(m_pResizedPlanes);
-    m_pResizedPlanes = nullptr;
-    std::free(m_pEstimate);
-    m_pEstimate = nullptr;
-    std::free(m_pDifference);
-    m_pDifference = nullptr;
-    delete m_pDeconvEngine;
-    m_pDeconvEngine = nullptr;
-    delete m_pSharpeningTools;
-    m_pSharpeningTools = nullptr;
-    delete m_pSourceImage;
-    m_pSourceImage = nullptr;
-    delete m_pTargetImage;
-    m_pTargetImage = nullptr;
-    delete m_pResizedImage;
-    m_pResizedImage = nullptr;
-    std::free(m_pRowBytes);
-    m_pRowBytes = nullptr;
+    FreeAndClear(m_pResizedPlanes);
+    FreeAndClear(m_pEstimate);
+    FreeAndClear(m_pDifference);
+    DeleteAndClear(m_pDeconvEngine);
+    DeleteAndClear(m_pSharpeningTools);
+    DeleteAndClear(m_pSourceImage);
+    DeleteAndClear(m_pTargetImage);
+    DeleteAndClear(m_pResizedImage);
+    FreeAndClear(m_pRowBytes);
 }
 
 double CSRVideoEngine2::MemoryNeeded(double W, double H) {

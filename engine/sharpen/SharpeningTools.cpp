@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include "engine/math/ImageMath.h"
+#include "engine/math/Release.h"
 #include "platform/mathkit/mathkit.h"
 
 namespace {
@@ -31,20 +32,12 @@ CImageSharpeningTools::CImageSharpeningTools()
 
 CImageSharpeningTools::~CImageSharpeningTools()
 {
-    if (m_pPaddedGaussian != nullptr) {
-        fftw_free(m_pPaddedGaussian);
-        m_pPaddedGaussian = nullptr;
-    }
-    std::free(m_pGaussianSpectrum);
-    m_pGaussianSpectrum = nullptr;
-    std::free(m_pWorkSpectrum);
-    m_pWorkSpectrum = nullptr;
-    std::free(m_pBlurKernelSpectrum);
-    m_pBlurKernelSpectrum = nullptr;
-    delete m_pForwardFFT;
-    m_pForwardFFT = nullptr;
-    delete m_pBackwardFFT;
-    m_pBackwardFFT = nullptr;
+    FftwFreeAndClear(m_pPaddedGaussian);
+    FreeAndClear(m_pGaussianSpectrum);
+    FreeAndClear(m_pWorkSpectrum);
+    FreeAndClear(m_pBlurKernelSpectrum);
+    DeleteAndClear(m_pForwardFFT);
+    DeleteAndClear(m_pBackwardFFT);
 }
 
 int CImageSharpeningTools::Init(const SharpeningParams* params)
