@@ -11,20 +11,9 @@
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
 #include "engine/driver/SRVideoEngine2.h"
+#include "tests/engine/test_driver_frames.h"
 
 namespace {
-
-size_t Stride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
-
-std::vector<unsigned char> Frame(int w, int h, unsigned seed) {
-    std::vector<unsigned char> f(Stride(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-                f[y * Stride(w) + 3 * x + c] =
-                    (unsigned char)((x * 37 + y * 19 + c * 71 + ((x * y + seed) % 23) * 5) & 255);
-    return f;
-}
 
 // Number of bytes that differ, and fails when any differs by more than 1
 // (transform plans are picked by timing, so the last bits of a frame may
