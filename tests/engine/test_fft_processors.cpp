@@ -196,23 +196,19 @@ TEST(FFTRoundTrip, ForwardThenBackwardReturnsThePlane)
         const std::vector<double> plane = testref::RandomPlane(n, n);
         std::vector<double> spectrum(2 * n), back(n, -1.0);
 
-        auto fwd = Make(s.W, s.H, FFT_C2C_FORWARD), bwd = Make(s.W, s.H, FFT_C2C_BACKWARD);
-        fwd->SetRealInput(plane.data(), 0);
-        fwd->Execute();
-        fwd->GetComplexOutput(C(spectrum), 0);
-        bwd->SetComplexInput(C(spectrum), 0);
-        bwd->Execute();
-        bwd->GetRealOutput(back.data(), 0);
-        EXPECT_LT(testref::MaxAbsDiff(back.data(), plane.data(), n), 1e-14);
-
-        auto r2c = Make(s.W, s.H, FFT_R2C), c2r = Make(s.W, s.H, FFT_C2R);
-        r2c->SetRealInput(plane.data(), 0);
-        r2c->Execute();
-        r2c->GetComplexOutput(C(spectrum), 0);
-        c2r->SetComplexInput(C(spectrum), 0);
-        c2r->Execute();
-        c2r->GetRealOutput(back.data(), 0);
-        EXPECT_LT(testref::MaxAbsDiff(back.data(), plane.data(), n), 1e-14);
+        // Full spectra, then half spectra.
+        const int pairs[][2] = {{FFT_C2C_FORWARD, FFT_C2C_BACKWARD}, {FFT_R2C, FFT_C2R}};
+        for (const auto& kinds : pairs) {
+            SCOPED_TRACE(testing::Message() << "kinds " << kinds[0] << " and " << kinds[1]);
+            auto fwd = Make(s.W, s.H, kinds[0]), bwd = Make(s.W, s.H, kinds[1]);
+            fwd->SetRealInput(plane.data(), 0);
+            fwd->Execute();
+            fwd->GetComplexOutput(C(spectrum), 0);
+            bwd->SetComplexInput(C(spectrum), 0);
+            bwd->Execute();
+            bwd->GetRealOutput(back.data(), 0);
+            EXPECT_LT(testref::MaxAbsDiff(back.data(), plane.data(), n), 1e-14);
+        }
     }
 }
 
