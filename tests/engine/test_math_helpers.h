@@ -13,11 +13,11 @@ using Plane = std::vector<double>;
 
 inline std::size_t Wrap(long v, long n) { return static_cast<std::size_t>(((v % n) + n) % n); }
 
-// Circular convolution of a W x H plane (W, H even) with a kw x kh kernel
-// that the engine centres on the origin: kernel sample (i, j) acts at the
-// displacement (i - kw / 2, j - kh / 2).
-inline Plane CircularConvolve(const Plane& in, int W, int H, const double* kernel, int kw,
-                              int kh)
+// Circular filtering of a W x H plane (W, H even) with a kw x kh kernel that
+// is centred on the origin: kernel sample (i, j) acts at the displacement
+// direction * (i - kw / 2, j - kh / 2).
+inline Plane CircularFilter(const Plane& in, int W, int H, const double* kernel, int kw, int kh,
+                            long direction)
 {
     Plane out(in.size(), 0.0);
     for (int y = 0; y < H; ++y)
@@ -25,7 +25,7 @@ inline Plane CircularConvolve(const Plane& in, int W, int H, const double* kerne
             double sum = 0.0;
             for (int j = 0; j < kh; ++j)
                 for (int i = 0; i < kw; ++i) {
-                    const long dx = i - kw / 2, dy = j - kh / 2;
+                    const long dx = direction * (i - kw / 2), dy = direction * (j - kh / 2);
                     sum += kernel[j * kw + i] * in[Wrap(y - dy, H) * W + Wrap(x - dx, W)];
                 }
             out[static_cast<std::size_t>(y) * W + x] = sum;
@@ -33,22 +33,18 @@ inline Plane CircularConvolve(const Plane& in, int W, int H, const double* kerne
     return out;
 }
 
+// Circular convolution with a kernel that the engine centres on the origin.
+inline Plane CircularConvolve(const Plane& in, int W, int H, const double* kernel, int kw,
+                              int kh)
+{
+    return CircularFilter(in, W, H, kernel, kw, kh, 1);
+}
+
 // The adjoint of CircularConvolve: correlation with the same kernel.
 inline Plane CircularCorrelate(const Plane& in, int W, int H, const double* kernel, int kw,
                                int kh)
 {
-    Plane out(in.size(), 0.0);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            double sum = 0.0;
-            for (int j = 0; j < kh; ++j)
-                for (int i = 0; i < kw; ++i) {
-                    const long dx = i - kw / 2, dy = j - kh / 2;
-                    sum += kernel[j * kw + i] * in[Wrap(y + dy, H) * W + Wrap(x + dx, W)];
-                }
-            out[static_cast<std::size_t>(y) * W + x] = sum;
-        }
-    return out;
+    return CircularFilter(in, W, H, kernel, kw, kh, -1);
 }
 
 // Normalised Gaussian of w x h samples centred on ((w - 1) / 2, (h - 1) / 2).
