@@ -721,6 +721,16 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     CPoint pt(bHorz ? -cx2 : 0, bHorz ? 0 : -cy2);
     int nWidth = 0;
     BOOL bWrapped = FALSE;
+    // A bar whose place changed moves there (unless this is only a query);
+    // a docked bar remembers the place for its next docking.
+    auto placeBar = [&](CControlBar* pBar, const CRect& rect, const CRect& rectBar) {
+        if (rect == rectBar)
+            return;
+        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
+            pBar->m_pDockContext->m_rectMRUDockPos = rect;
+        if (!m_bLayoutQuery)
+            MoveChild(&hDWP, pBar->m_hWnd, rect);
+    };
 
     for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
         CControlBar* pBar = m_arrBars[nPos];
@@ -757,12 +767,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                     pBar = NULL;
                 }
                 if (!bWrapped) {
-                    if (rect != rectBar) {
-                        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
-                            pBar->m_pDockContext->m_rectMRUDockPos = rect;
-                        if (!m_bLayoutQuery)
-                            MoveChild(&hDWP, pBar->m_hWnd, rect);
-                    }
+                    placeBar(pBar, rect, rectBar);
                     pt.x = rect.left + sizeBar.cx - cx2;
                     nWidth = std::max<int>(nWidth, sizeBar.cy);
                 }
@@ -782,12 +787,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                     pBar = NULL;
                 }
                 if (!bWrapped) {
-                    if (rect != rectBar) {
-                        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
-                            pBar->m_pDockContext->m_rectMRUDockPos = rect;
-                        if (!m_bLayoutQuery)
-                            MoveChild(&hDWP, pBar->m_hWnd, rect);
-                    }
+                    placeBar(pBar, rect, rectBar);
                     pt.y = rect.top + sizeBar.cy - cy2;
                     nWidth = std::max<int>(nWidth, sizeBar.cx);
                 }
