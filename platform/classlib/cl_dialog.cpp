@@ -72,6 +72,17 @@ void failMinMax(CDataExchange* pDX, UINT nID, const char* lo, const char* hi) {
     pDX->Fail();
 }
 
+// Stops a saving exchange unless minVal <= value <= maxVal; the prompt shows
+// the bounds in the given printf format.
+template <typename T>
+void checkMinMax(CDataExchange* pDX, T value, T minVal, T maxVal, const char* format, UINT nID) {
+    if (value >= minVal && value <= maxVal) return;
+    char lo[64], hi[64];
+    std::snprintf(lo, sizeof lo, format, minVal);
+    std::snprintf(hi, sizeof hi, format, maxVal);
+    failMinMax(pDX, nID, lo, hi);
+}
+
 CString windowText(HWND hWnd) {
     CString s;
     int n = ::GetWindowTextLengthA(hWnd);
@@ -257,35 +268,19 @@ void AFXAPI DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
 }
 
 void AFXAPI DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal) {
-    if (value >= minVal && value <= maxVal) return;
-    char lo[32], hi[32];
-    std::snprintf(lo, sizeof lo, "%d", minVal);
-    std::snprintf(hi, sizeof hi, "%d", maxVal);
-    failMinMax(pDX, AFX_IDP_PARSE_INT_RANGE, lo, hi);
+    checkMinMax(pDX, value, minVal, maxVal, "%d", AFX_IDP_PARSE_INT_RANGE);
 }
 
 void AFXAPI DDV_MinMaxLong(CDataExchange* pDX, long value, long minVal, long maxVal) {
-    if (value >= minVal && value <= maxVal) return;
-    char lo[32], hi[32];
-    std::snprintf(lo, sizeof lo, "%ld", minVal);
-    std::snprintf(hi, sizeof hi, "%ld", maxVal);
-    failMinMax(pDX, AFX_IDP_PARSE_INT_RANGE, lo, hi);
+    checkMinMax(pDX, value, minVal, maxVal, "%ld", AFX_IDP_PARSE_INT_RANGE);
 }
 
 void AFXAPI DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
-    if (value >= minVal && value <= maxVal) return;
-    char lo[32], hi[32];
-    std::snprintf(lo, sizeof lo, "%u", minVal);
-    std::snprintf(hi, sizeof hi, "%u", maxVal);
-    failMinMax(pDX, AFX_IDP_PARSE_INT_RANGE, lo, hi);
+    checkMinMax(pDX, value, minVal, maxVal, "%u", AFX_IDP_PARSE_INT_RANGE);
 }
 
 void AFXAPI DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal) {
-    if (value >= minVal && value <= maxVal) return;
-    char lo[64], hi[64];
-    std::snprintf(lo, sizeof lo, "%g", minVal);
-    std::snprintf(hi, sizeof hi, "%g", maxVal);
-    failMinMax(pDX, kIdpParseRealRange, lo, hi);
+    checkMinMax(pDX, value, minVal, maxVal, "%g", kIdpParseRealRange);
 }
 
 void AFXAPI DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars) {
