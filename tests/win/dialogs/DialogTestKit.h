@@ -61,10 +61,9 @@ inline BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp) {
     return FALSE;
 }
 
-// A visible dialog box of this process with that caption (any when null)
-// and, when given, that owner.
-inline HWND WaitDialog(const char* caption, HWND owner = nullptr, int timeoutMs = 10000) {
-    FindArgs a = {caption, owner, nullptr, nullptr};
+// The first visible dialog box that matches, waited for; null when none
+// comes up in time.
+inline HWND WaitFoundDialog(FindArgs a, int timeoutMs) {
     WaitUntil([&] {
         a.found = nullptr;
         EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&a));
@@ -73,16 +72,16 @@ inline HWND WaitDialog(const char* caption, HWND owner = nullptr, int timeoutMs 
     return a.found;
 }
 
+// A visible dialog box of this process with that caption (any when null)
+// and, when given, that owner.
+inline HWND WaitDialog(const char* caption, HWND owner = nullptr, int timeoutMs = 10000) {
+    return WaitFoundDialog({caption, owner, nullptr, nullptr}, timeoutMs);
+}
+
 // A visible dialog box of this process other than dialog (a message box
 // over it, say).
 inline HWND WaitOtherDialog(HWND dialog, int timeoutMs = 10000) {
-    FindArgs a = {nullptr, nullptr, nullptr, dialog};
-    WaitUntil([&] {
-        a.found = nullptr;
-        EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&a));
-        return a.found != nullptr;
-    }, timeoutMs);
-    return a.found;
+    return WaitFoundDialog({nullptr, nullptr, nullptr, dialog}, timeoutMs);
 }
 
 // Until the window is destroyed or hidden.
