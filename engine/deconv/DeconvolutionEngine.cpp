@@ -394,19 +394,19 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
     const size_t n = static_cast<size_t>(W) * H;
 
     // Shifted, the filters are the circular forward differences x[i+1] - x[i].
+    // Returns a filter's spectrum and sets conjugate to its conjugate.
+    auto spectrumOf = [&](double* filter, ComplexValue*& conjugate) {
+        FFTShift(filter, filter, W, H, 0);
+        ComplexValue* spectrum = FftwSpectrum(n, false);
+        ForwardTransform(filter, spectrum);
+        conjugate = FftwSpectrum(n, false);
+        ComplexConjugate(spectrum, conjugate, W, H, 0);
+        return spectrum;
+    };
     double* filterX = CreatePaddedDiffKernelX(W, H);
-    FFTShift(filterX, filterX, W, H, 0);
-    ComplexValue* spectrumX = FftwSpectrum(n, false);
-    ForwardTransform(filterX, spectrumX);
-    m_pConjDx = FftwSpectrum(n, false);
-    ComplexConjugate(spectrumX, m_pConjDx, W, H, 0);
-
+    ComplexValue* spectrumX = spectrumOf(filterX, m_pConjDx);
     double* filterY = CreatePaddedDiffKernelY(W, H);
-    FFTShift(filterY, filterY, W, H, 0);
-    ComplexValue* spectrumY = FftwSpectrum(n, false);
-    ForwardTransform(filterY, spectrumY);
-    m_pConjDy = FftwSpectrum(n, false);
-    ComplexConjugate(spectrumY, m_pConjDy, W, H, 0);
+    ComplexValue* spectrumY = spectrumOf(filterY, m_pConjDy);
 
     m_pGradientPower = FftwPlane(n, false);
     ForEachComplexPairToReal(spectrumX, spectrumY, m_pGradientPower, SumOfSquaredMagnitudes, W, H,
