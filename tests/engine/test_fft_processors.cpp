@@ -50,6 +50,19 @@ std::unique_ptr<CFFTProcessor> Make(int W, int H, int type)
     return std::unique_ptr<CFFTProcessor>(CreateFFTProcessor(W, H, type, 1));
 }
 
+// The plane transformed by fwd and back by bwd (unwritten samples stay -1).
+std::vector<double> RoundTrip(CFFTProcessor& fwd, CFFTProcessor& bwd, const std::vector<double>& plane)
+{
+    std::vector<double> spectrum(2 * plane.size()), back(plane.size(), -1.0);
+    fwd.SetRealInput(plane.data(), 0);
+    fwd.Execute();
+    fwd.GetComplexOutput(C(spectrum), 0);
+    bwd.SetComplexInput(C(spectrum), 0);
+    bwd.Execute();
+    bwd.GetRealOutput(back.data(), 0);
+    return back;
+}
+
 // Exposes the life-cycle state for the tests.
 template <typename Kind>
 struct Probe : Kind {
@@ -194,19 +207,13 @@ TEST(FFTRoundTrip, ForwardThenBackwardReturnsThePlane)
         SCOPED_TRACE(testing::Message() << s.W << "x" << s.H);
         const int n = s.W * s.H;
         const std::vector<double> plane = testref::RandomPlane(n, n);
-        std::vector<double> spectrum(2 * n), back(n, -1.0);
 
         // Full spectra, then half spectra.
         const int pairs[][2] = {{FFT_C2C_FORWARD, FFT_C2C_BACKWARD}, {FFT_R2C, FFT_C2R}};
         for (const auto& kinds : pairs) {
             SCOPED_TRACE(testing::Message() << "kinds " << kinds[0] << " and " << kinds[1]);
             auto fwd = Make(s.W, s.H, kinds[0]), bwd = Make(s.W, s.H, kinds[1]);
-            fwd->SetRealInput(plane.data(), 0);
-            fwd->Execute();
-            fwd->GetComplexOutput(C(spectrum), 0);
-            bwd->SetComplexInput(C(spectrum), 0);
-            bwd->Execute();
-            bwd->GetRealOutput(back.data(), 0);
+            const std::vector<double> back = RoundTrip(*fwd, *bwd, plane);
             EXPECT_LT(testref::MaxAbsDiff(back.data(), plane.data(), n), 1e-14);
         }
     }
@@ -340,12 +347,6 @@ TEST(FFTThreads, MultiThreadedObjectsTransformAndLeaveLaterPlansAlone)
     const std::vector<double> plane = testref::RandomPlane(n, 31);
     std::unique_ptr<CFFTProcessor> fwd(CreateFFTProcessor(W, H, FFT_C2C_FORWARD, 2));
     std::unique_ptr<CFFTProcessor> bwd(CreateFFTProcessor(W, H, FFT_C2C_BACKWARD, 1));
-    std::vector<double> spectrum(2 * n), back(n);
-    fwd->SetRealInput(plane.data(), 0);
-    fwd->Execute();
-    fwd->GetComplexOutput(C(spectrum), 0);
-    bwd->SetComplexInput(C(spectrum), 0);
-    bwd->Execute();
-    bwd->GetRealOutput(back.data(), 0);
+    const std::vector<double> back = RoundTrip(*fwd, *bwd, plane);
     EXPECT_LT(testref::MaxAbsDiff(back.data(), plane.data(), n), 1e-14);
 }
