@@ -284,6 +284,16 @@ HWND MainWindow(int timeoutMs) {
     return found;
 }
 
+std::function<void()> AtMainWindow(const std::function<void(HWND frame)>& script) {
+    return [script] {
+        HWND frame = MainWindow();
+        ZCHECK(frame != nullptr, "the main window comes up");
+        if (!frame) return;
+        Sync();
+        script(frame);
+    };
+}
+
 HWND WaitWindow(const char* className, const char* caption, int timeoutMs) {
     HWND found = nullptr;
     WaitFor([&] { return (found = FindTop(className, caption, false)) != nullptr; }, timeoutMs);

@@ -94,6 +94,10 @@ void PostToUi(const std::function<void()>& fn);
 // pointer, else a visible top-level window with a menu bar (nullptr after a
 // timeout).
 HWND MainWindow(int timeoutMs = 30000);
+// A script that runs once the main window is up and has handled what
+// start-up posted: RunProgram(AtMainWindow([](HWND frame) { ... })). When no
+// main window comes up, that check fails and the script does not run.
+std::function<void()> AtMainWindow(const std::function<void(HWND frame)>& script);
 // The first visible top-level window of the program whose class and caption
 // match (nullptr: any); polls until the timeout.
 HWND WaitWindow(const char* className, const char* caption, int timeoutMs = 10000);

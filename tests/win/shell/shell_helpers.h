@@ -1,6 +1,7 @@
 // Helpers shared by the shell tests: the main frame object and its parts.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,13 @@
 #include "tests/support/winui.h"
 
 namespace shelltest {
+
+// Runs the program with the script once its main window is up (see
+// winui::AtMainWindow).
+inline int RunWithMainWindow(const std::function<void(HWND frame)>& script,
+                             const winui::Options& options = winui::Options()) {
+    return winui::RunProgram(winui::AtMainWindow(script), options);
+}
 
 // The program's main frame object (read it on the window thread).
 inline CMainFrame* Frame() { return static_cast<CMainFrame*>(AfxGetApp()->m_pMainWnd); }

@@ -12,11 +12,7 @@ static bool Checked(int popup, UINT id) {
 }
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([](HWND frame) {
 
         struct Case {
             UINT command;

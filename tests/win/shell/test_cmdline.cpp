@@ -21,11 +21,7 @@ int main(int argc, char** argv) {
     WIN32_FILE_ATTRIBUTE_DATA before = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before);
 
-    return winui::RunProgram([&] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([&](HWND frame) {
 
         ZCHECK_EQ(name + " - Zarn", winui::Text(frame), "the title names the file from the command line");
         ZCHECK(IsZoomed(frame), "the frame is maximised");

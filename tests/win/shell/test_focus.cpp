@@ -36,11 +36,7 @@ static int PictureRuns() {
 }
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([](HWND frame) {
 
         int play = -1, pause = -1;
         winui::OnUi([&] {

@@ -37,11 +37,7 @@ static POINT ButtonCentre(UINT command) {
 }
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([](HWND) {
 
         struct Case {
             UINT command;

@@ -6,11 +6,7 @@
 using namespace shelltest;
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([](HWND frame) {
 
         // The keys reach the program's key table: Ctrl+O opens the open dialog.
         winui::Key('O', true);

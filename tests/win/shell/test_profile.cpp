@@ -26,12 +26,8 @@ int main() {
 
     winui::Options options;
     options.keepProfile = true;
-    return winui::RunProgram(
-        [&] {
-            HWND frame = winui::MainWindow();
-            ZCHECK(frame != nullptr, "the main window comes up");
-            if (!frame) return;
-            winui::Sync();
+    return RunWithMainWindow(
+        [&](HWND frame) {
             ZCHECK_EQ(std::string("Untitled - Zarn"), winui::Text(frame), "no file is opened at start");
             std::vector<winui::MenuItem> recent = RecentItems();
             ZCHECK_EQ(4u, recent.size(), "the File menu shows four of the six stored entries");

@@ -13,11 +13,7 @@ int main() {
         files.push_back(path);
     }
 
-    return winui::RunProgram([&] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([&](HWND frame) {
         ZCHECK(RecentItems().size() == 1 && !RecentItems()[0].enabled, "a fresh profile has no recent files");
 
         CWnd* view = nullptr;

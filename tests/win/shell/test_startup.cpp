@@ -248,11 +248,7 @@ static void CheckPrompts(HWND frame) {
 }
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return RunWithMainWindow([](HWND frame) {
         winui::Snapshot("startup");
 
         CheckFrame(frame);

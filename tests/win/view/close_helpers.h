@@ -6,12 +6,8 @@
 
 namespace viewtest {
 
+// The script, run once the main window is up (winui::AtMainWindow).
 inline void CloseDuringRun(bool paused) {
-    HWND frame = winui::MainWindow();
-    ZCHECK(frame != nullptr, "the main window comes up");
-    if (!frame) return;
-    winui::Sync();
-
     const std::string folder = TempFolder(paused ? "close_paused" : "close_running");
     const std::string video = folder + "long.avi";
     ZCHECK(MakeVideo(video, 160, 120, 400), "a 400-frame 160 x 120 video is made");

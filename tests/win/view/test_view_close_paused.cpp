@@ -2,5 +2,5 @@
 #include "tests/win/view/close_helpers.h"
 
 int main() {
-    return viewtest::RunChecked([] { viewtest::CloseDuringRun(true); });
+    return viewtest::RunChecked(winui::AtMainWindow([](HWND) { viewtest::CloseDuringRun(true); }));
 }

@@ -58,11 +58,7 @@ static void CheckFinishedAvi(const std::string& path, int doneAtStop, const char
 }
 
 int main() {
-    return viewtest::RunChecked([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return viewtest::RunChecked(winui::AtMainWindow([](HWND) {
 
         const std::string folder = TempFolder("control");
         const std::string longVideo = folder + "long.avi";
@@ -201,5 +197,5 @@ int main() {
             int count2 = OnView<int>([](CQelView* v) { return v->m_nFrameCount; });
             ZCHECK_EQ(5, count2, "the frame count is the new video's");
         }
-    }, LongRun());
+    }), LongRun());
 }

@@ -62,11 +62,7 @@ static std::string RateText() {
 }
 
 int main() {
-    return viewtest::RunChecked([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return viewtest::RunChecked(winui::AtMainWindow([](HWND frame) {
 
         CheckPlaceholders("before any run");
         ZCHECK_EQ(std::string("fps = 0.00"), RateText(), "the status bar shows the rate 0 before any run");
@@ -189,5 +185,5 @@ int main() {
         }
         ZCHECK(dialogs >= 1, "Ctrl+P shows the print dialog (or the system's word that there is no printer)");
         CheckPlaceholders("after Ctrl+P");
-    });
+    }));
 }

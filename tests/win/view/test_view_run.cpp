@@ -101,11 +101,7 @@ static void CheckEnded(const char* when) {
 }
 
 int main() {
-    return viewtest::RunChecked([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr, "the main window comes up");
-        if (!frame) return;
-        winui::Sync();
+    return viewtest::RunChecked(winui::AtMainWindow([](HWND frame) {
 
         const std::string folder = TempFolder("run");
         const std::string video = folder + "clip.avi";
@@ -356,5 +352,5 @@ int main() {
                           "a video that cannot be opened is reported");
             }
         }
-    }, LongRun());
+    }), LongRun());
 }
