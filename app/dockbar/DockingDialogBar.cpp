@@ -175,37 +175,28 @@ void CDockingDialogBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lp
     m_rectEdge = CRect(0, 0, rectWindow.Width(), rectWindow.Height());
 
     DWORD dwStyle = m_dwStyle | CBRS_BORDER_ANY;
-    RECT& rc = lpncsp->rgrc[0];
+    // How far the client area stands in from the left, top, right and bottom
+    // sides: the lead gap before the row, the side gaps, and the edge on the
+    // side that faces the frame's client area.
+    CRect inset(0, 0, 0, 0);
     switch (m_nDockSide) {
     case AFX_IDW_DOCKBAR_TOP:
-        rc.left += m_nLeadGap;
-        rc.top += m_nSideGap;
-        rc.right -= m_nSideGap;
-        rc.bottom -= m_nEdgeWidth;
+        inset.SetRect(m_nLeadGap, m_nSideGap, m_nSideGap, m_nEdgeWidth);
         m_rectEdge.top = m_rectEdge.bottom - m_nEdgeWidth;
         dwStyle &= ~CBRS_BORDER_BOTTOM;
         break;
     case AFX_IDW_DOCKBAR_LEFT:
-        rc.top += m_nLeadGap;
-        rc.left += m_nSideGap;
-        rc.bottom -= m_nSideGap;
-        rc.right -= m_nEdgeWidth;
+        inset.SetRect(m_nSideGap, m_nLeadGap, m_nEdgeWidth, m_nSideGap);
         m_rectEdge.left = m_rectEdge.right - m_nEdgeWidth;
         dwStyle &= ~CBRS_BORDER_RIGHT;
         break;
     case AFX_IDW_DOCKBAR_RIGHT:
-        rc.top += m_nLeadGap;
-        rc.right -= m_nSideGap;
-        rc.bottom -= m_nSideGap;
-        rc.left += m_nEdgeWidth;
+        inset.SetRect(m_nEdgeWidth, m_nLeadGap, m_nSideGap, m_nSideGap);
         m_rectEdge.right = m_rectEdge.left + m_nEdgeWidth;
         dwStyle &= ~CBRS_BORDER_LEFT;
         break;
     case AFX_IDW_DOCKBAR_BOTTOM:
-        rc.left += m_nLeadGap;
-        rc.right -= m_nSideGap;
-        rc.bottom -= m_nSideGap;
-        rc.top += m_nEdgeWidth;
+        inset.SetRect(m_nLeadGap, m_nEdgeWidth, m_nSideGap, m_nSideGap);
         m_rectEdge.bottom = m_rectEdge.top + m_nEdgeWidth;
         dwStyle &= ~CBRS_BORDER_TOP;
         break;
@@ -213,6 +204,11 @@ void CDockingDialogBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lp
         m_rectEdge.SetRectEmpty();
         break;
     }
+    RECT& rc = lpncsp->rgrc[0];
+    rc.left += inset.left;
+    rc.top += inset.top;
+    rc.right -= inset.right;
+    rc.bottom -= inset.bottom;
     SetBarStyle(dwStyle);
 }
 
