@@ -67,6 +67,16 @@ static size_t PlaneElements(unsigned width, unsigned height)
     return static_cast<size_t>(width) * height;
 }
 
+// A real plane as complex numbers whose imaginary parts are 0.
+static void SetComplexFromReal(const double* source, fftw_complex* destination, unsigned width,
+                               unsigned height)
+{
+    const size_t n = PlaneElements(width, height);
+    if (n != 0)
+        std::memset(destination, 0, n * sizeof(fftw_complex));
+    ForEachRealToComplex(source, destination, SetRealPart, width, height, 0);
+}
+
 // --- CFFTR2CProcessor --------------------------------------------------------
 
 CFFTR2CProcessor::~CFFTR2CProcessor()
@@ -164,20 +174,12 @@ void CFFTC2RProcessor::SetComplexInput(const ComplexValue* source, int halfSpect
 
 void CFFTC2RProcessor::SetRealInput(const double* source, int)
 {
-    const size_t n = PlaneElements(m_nWidth, m_nHeight);
-    if (n != 0)
-        std::memset(m_pInput, 0, n * sizeof(fftw_complex));
-    ForEachRealToComplex(source, static_cast<fftw_complex*>(m_pInput), SetRealPart, m_nWidth,
-                         m_nHeight, 0);
+    SetComplexFromReal(source, static_cast<fftw_complex*>(m_pInput), m_nWidth, m_nHeight);
 }
 
 void CFFTC2RProcessor::GetComplexOutput(ComplexValue* destination, int)
 {
-    const size_t n = PlaneElements(m_nWidth, m_nHeight);
-    if (n != 0)
-        std::memset(destination, 0, n * sizeof(fftw_complex));
-    ForEachRealToComplex(static_cast<const double*>(m_pOutput), destination, SetRealPart,
-                         m_nWidth, m_nHeight, 0);
+    SetComplexFromReal(static_cast<const double*>(m_pOutput), destination, m_nWidth, m_nHeight);
 }
 
 void CFFTC2RProcessor::GetRealOutput(double* destination, int)
@@ -233,11 +235,7 @@ void CFFTC2CProcessor::SetComplexInput(const ComplexValue* source, int)
 
 void CFFTC2CProcessor::SetRealInput(const double* source, int)
 {
-    const size_t n = PlaneElements(m_nWidth, m_nHeight);
-    if (n != 0)
-        std::memset(m_pInput, 0, n * sizeof(fftw_complex));
-    ForEachRealToComplex(source, static_cast<fftw_complex*>(m_pInput), SetRealPart, m_nWidth,
-                         m_nHeight, 0);
+    SetComplexFromReal(source, static_cast<fftw_complex*>(m_pInput), m_nWidth, m_nHeight);
 }
 
 void CFFTC2CProcessor::GetComplexOutput(ComplexValue* destination, int)
