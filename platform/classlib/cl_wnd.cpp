@@ -53,19 +53,60 @@ struct Locker {
 
 LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam);
 
+// The permanent maps of windows and menus, one pattern for both kinds of
+// handle: look up, set, and remove only when the handle is still the
+// object's.
+template <class H, class T>
+T* FindPermanent(std::unordered_map<H, T*>& map, H h) {
+    Locker lock(Maps().lock);
+    auto it = map.find(h);
+    return it == map.end() ? nullptr : it->second;
+}
+
+template <class H, class T>
+void SetPermanent(std::unordered_map<H, T*>& map, H h, T* p) {
+    Locker lock(Maps().lock);
+    map[h] = p;
+}
+
+template <class H, class T>
+void RemovePermanent(std::unordered_map<H, T*>& map, H h, T* p) {
+    Locker lock(Maps().lock);
+    auto it = map.find(h);
+    if (it != map.end() && it->second == p)
+        map.erase(it);
+}
+
+// The calling thread's temporary wrapper for a handle without an object
+// of its own, made on first use.
+template <class H, class T>
+T* TempWrapper(std::unordered_map<H, T*>& temps, H h, H T::*handle) {
+    auto it = temps.find(h);
+    if (it != temps.end())
+        return it->second;
+    T* pTemp = new T;
+    pTemp->*handle = h;
+    temps[h] = pTemp;
+    return pTemp;
+}
+
+// Frees temporary wrappers without touching their handles.
+template <class H, class T>
+void ClearTempWrappers(std::unordered_map<H, T*>& temps, H T::*handle) {
+    for (auto& e : temps) {
+        e.second->*handle = nullptr;
+        delete e.second;
+    }
+    temps.clear();
+}
+
 }  // namespace
 
 AFX_THREAD_STATE::AFX_THREAD_STATE() {}
 
 AFX_THREAD_STATE::~AFX_THREAD_STATE() {
-    for (auto& e : m_tempWnds) {
-        e.second->m_hWnd = nullptr;
-        delete e.second;
-    }
-    for (auto& e : m_tempMenus) {
-        e.second->m_hMenu = nullptr;
-        delete e.second;
-    }
+    ClearTempWrappers(m_tempWnds, &CWnd::m_hWnd);
+    ClearTempWrappers(m_tempMenus, &CMenu::m_hMenu);
     // The creation hook is not removed here: the system drops a thread's
     // hooks when the thread ends, and a Win32 call made while the process
     // exits (this runs among the C++ thread-local destructors) resets the
@@ -77,47 +118,12 @@ AFX_THREAD_STATE* AfxGetThreadState() {
     return &state;
 }
 
-CWnd* AfxLookupPermanent(HWND hWnd) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    auto it = m.wnds.find(hWnd);
-    return it == m.wnds.end() ? nullptr : it->second;
-}
-
-void AfxSetPermanent(HWND hWnd, CWnd* pWnd) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    m.wnds[hWnd] = pWnd;
-}
-
-void AfxRemovePermanent(HWND hWnd, CWnd* pWnd) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    auto it = m.wnds.find(hWnd);
-    if (it != m.wnds.end() && it->second == pWnd)
-        m.wnds.erase(it);
-}
-
-CMenu* AfxLookupPermanentMenu(HMENU hMenu) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    auto it = m.menus.find(hMenu);
-    return it == m.menus.end() ? nullptr : it->second;
-}
-
-void AfxSetPermanentMenu(HMENU hMenu, CMenu* pMenu) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    m.menus[hMenu] = pMenu;
-}
-
-void AfxRemovePermanentMenu(HMENU hMenu, CMenu* pMenu) {
-    PermanentMaps& m = Maps();
-    Locker lock(m.lock);
-    auto it = m.menus.find(hMenu);
-    if (it != m.menus.end() && it->second == pMenu)
-        m.menus.erase(it);
-}
+CWnd* AfxLookupPermanent(HWND hWnd) { return FindPermanent(Maps().wnds, hWnd); }
+void AfxSetPermanent(HWND hWnd, CWnd* pWnd) { SetPermanent(Maps().wnds, hWnd, pWnd); }
+void AfxRemovePermanent(HWND hWnd, CWnd* pWnd) { RemovePermanent(Maps().wnds, hWnd, pWnd); }
+CMenu* AfxLookupPermanentMenu(HMENU hMenu) { return FindPermanent(Maps().menus, hMenu); }
+void AfxSetPermanentMenu(HMENU hMenu, CMenu* pMenu) { SetPermanent(Maps().menus, hMenu, pMenu); }
+void AfxRemovePermanentMenu(HMENU hMenu, CMenu* pMenu) { RemovePermanent(Maps().menus, hMenu, pMenu); }
 
 void AfxDeleteTempMaps() {
     CWnd::DeleteTempMap();
@@ -330,24 +336,10 @@ CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
     CMenu* p = AfxLookupPermanentMenu(hMenu);
     if (p != nullptr)
         return p;
-    auto& temps = AfxGetThreadState()->m_tempMenus;
-    auto it = temps.find(hMenu);
-    if (it != temps.end())
-        return it->second;
-    CMenu* pTemp = new CMenu;
-    pTemp->m_hMenu = hMenu;
-    temps[hMenu] = pTemp;
-    return pTemp;
+    return TempWrapper(AfxGetThreadState()->m_tempMenus, hMenu, &CMenu::m_hMenu);
 }
 
-void PASCAL CMenu::DeleteTempMap() {
-    auto& temps = AfxGetThreadState()->m_tempMenus;
-    for (auto& e : temps) {
-        e.second->m_hMenu = nullptr;
-        delete e.second;
-    }
-    temps.clear();
-}
+void PASCAL CMenu::DeleteTempMap() { ClearTempWrappers(AfxGetThreadState()->m_tempMenus, &CMenu::m_hMenu); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
     if (hMenu == nullptr)
@@ -411,14 +403,7 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
     CWnd* p = AfxLookupPermanent(hWnd);
     if (p != nullptr)
         return p;
-    auto& temps = AfxGetThreadState()->m_tempWnds;
-    auto it = temps.find(hWnd);
-    if (it != temps.end())
-        return it->second;
-    CWnd* pTemp = new CWnd;
-    pTemp->m_hWnd = hWnd;
-    temps[hWnd] = pTemp;
-    return pTemp;
+    return TempWrapper(AfxGetThreadState()->m_tempWnds, hWnd, &CWnd::m_hWnd);
 }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
@@ -427,14 +412,7 @@ CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
     return AfxLookupPermanent(hWnd);
 }
 
-void PASCAL CWnd::DeleteTempMap() {
-    auto& temps = AfxGetThreadState()->m_tempWnds;
-    for (auto& e : temps) {
-        e.second->m_hWnd = nullptr;
-        delete e.second;
-    }
-    temps.clear();
-}
+void PASCAL CWnd::DeleteTempMap() { ClearTempWrappers(AfxGetThreadState()->m_tempWnds, &CWnd::m_hWnd); }
 
 BOOL CWnd::Attach(HWND hWndNew) {
     if (hWndNew == nullptr)
