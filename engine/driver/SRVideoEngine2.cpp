@@ -140,9 +140,9 @@ double CSRVideoEngine2::MemoryNeeded(double W, double H) {
     // Bytes per enlarged pixel: the driver's five planes (40) and three kit
     // images (9), the deconvolution engine's result plane, spectra and power
     // planes (104), its two complex transform objects (64) and the working
-    // planes its Deconvolve keeps (32), the sharpening tools' Gaussian, three
-    // spectra and two transform objects (104).
-    const double perPixel = 40 + 9 + 104 + 64 + 32 + 104;
+    // planes its Deconvolve keeps (32), the sharpening tools' Gaussian, two
+    // spectra and two transform objects (88).
+    const double perPixel = 40 + 9 + 104 + 64 + 32 + 88;
     const double fixed = 32.0 * 1024 * 1024;  // transform plans, input-size images
     return perPixel * W * H + fixed;
 }

@@ -25,7 +25,6 @@ CImageSharpeningTools::CImageSharpeningTools()
       m_pForwardFFT(nullptr),
       m_pBackwardFFT(nullptr),
       m_pGaussianSpectrum(nullptr),
-      m_pWorkSpectrum(nullptr),
       m_pBlurKernelSpectrum(nullptr)
 {
 }
@@ -34,7 +33,6 @@ CImageSharpeningTools::~CImageSharpeningTools()
 {
     FftwFreeAndClear(m_pPaddedGaussian);
     FreeAndClear(m_pGaussianSpectrum);
-    FreeAndClear(m_pWorkSpectrum);
     FreeAndClear(m_pBlurKernelSpectrum);
     DeleteAndClear(m_pForwardFFT);
     DeleteAndClear(m_pBackwardFFT);
@@ -67,7 +65,6 @@ int CImageSharpeningTools::Init(const SharpeningParams* params)
     m_pForwardFFT->Execute();
     m_pForwardFFT->GetComplexOutput(m_pGaussianSpectrum, 0);
 
-    m_pWorkSpectrum = AllocSpectrum(n);
     return 0;
 }
 

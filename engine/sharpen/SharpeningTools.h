@@ -51,7 +51,8 @@ private:
     CFFTProcessor* m_pForwardFFT;          // real to complex
     CFFTProcessor* m_pBackwardFFT;         // complex to real, divides by W * H
     ComplexValue* m_pGaussianSpectrum;     // W * H elements (malloc), half spectrum used
-    ComplexValue* m_pWorkSpectrum;         // W * H elements (malloc)
+    // Filtering works in the transform objects' own buffers, which serve as
+    // its working spectrum.
     ComplexValue* m_pBlurKernelSpectrum;   // W * H elements (malloc)
 
 public:
