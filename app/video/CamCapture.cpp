@@ -14,7 +14,7 @@
 // are not), reused from one frame to the next.
 struct CamCaptureHandle {
     cv::VideoCapture capture;
-    cv::Mat decoded;
+    cv::Mat decoded;   // the decoder's last frame, or a header over frame's pixels
     IplImage* frame = nullptr;
 
     ~CamCaptureHandle() {
@@ -23,7 +23,14 @@ struct CamCaptureHandle {
 
     // Reads and converts the next frame; NULL when there is none.
     IplImage* Next() {
+        // Once the decoder has given a colour frame of the frame image's
+        // size, it decodes straight into the frame image's padded rows: the
+        // decoder keeps a destination of its own size and type, so the next
+        // frame costs no copy of ours. Anything else is converted below.
+        if (frame && decoded.type() == CV_8UC3 && decoded.cols == frame->width && decoded.rows == frame->height)
+            decoded = cv::cvarrToMat(frame);
         if (!capture.read(decoded) || decoded.empty() || decoded.dims != 2) return nullptr;
+        if (frame && decoded.data == reinterpret_cast<uchar*>(frame->imageData)) return frame;
 
         cv::Mat bgr;
         switch (decoded.channels()) {

@@ -121,6 +121,37 @@ TEST(VideoReader, ReadsAviFilesOfSeveralCodecs) {
     }
 }
 
+TEST(VideoReader, EveryFrameHoldsItsOwnDecodedPixels) {
+    // The frame image is reused from frame to frame: each frame, the first
+    // and the later ones, must hold exactly what the decoder gives for it,
+    // in rows padded to four bytes (and a change of the white square's place
+    // shows a stale frame).
+    TempDir dir;
+    const struct {
+        const char* fourcc;
+        int width, height;
+    } cases[] = {{"FFV1", 30, 24}, {"MJPG", 66, 40}, {"MP42", 96, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fourcc);
+        const std::string path = dir.File(std::string(c.fourcc) + "-pixels.avi");
+        const int frames = 5;
+        MakeVideo(path, c.width, c.height, frames, c.fourcc);
+        cv::VideoCapture expected(path, cv::CAP_FFMPEG);
+        ASSERT_TRUE(expected.isOpened());
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        for (int i = 0; i < frames; ++i) {
+            cv::Mat want;
+            ASSERT_TRUE(expected.read(want)) << "frame " << i;
+            IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+            ASSERT_NE(frame, nullptr) << "frame " << i;
+            ASSERT_EQ(0, frame->widthStep % 4);
+            EXPECT_EQ(0.0, cv::norm(cv::cvarrToMat(frame), want, cv::NORM_INF)) << "frame " << i;
+        }
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+    }
+}
+
 TEST(VideoReader, GetFrameBitsReportsTheFrame) {
     TempDir dir;
     const std::string path = dir.File("qvga.avi");
