@@ -38,12 +38,6 @@ std::vector<double> Spectrum(const ComplexValue* s, int n)
     return std::vector<double>(&s[0][0], &s[0][0] + 2 * n);
 }
 
-double Shrink(double g, double t)
-{
-    const double m = std::fmax(std::fabs(g) - t, 0.0);
-    return g < 0 ? -m : m;
-}
-
 }  // namespace
 
 TEST(DeconvParameters, EachClassLoadsItsSetAtSetup)
@@ -97,8 +91,8 @@ TEST(DeconvSolve, OneStepSatisfiesTheNormalEquations)
     for (int y = 0; y < H; ++y)
         for (int xx = 0; xx < W; ++xx) {
             const int i = y * W + xx;
-            if (xx + 1 < W) wx[i] = Shrink(observed[i + 1] - observed[i], t);
-            if (y + 1 < H) wy[i] = Shrink(observed[i + W] - observed[i], t);
+            if (xx + 1 < W) wx[i] = testref::Shrink(observed[i + 1] - observed[i], t);
+            if (y + 1 < H) wy[i] = testref::Shrink(observed[i + W] - observed[i], t);
         }
     const double diff[2] = {1.0, -1.0};  // centred as the engine centres it: x[i+1] - x[i]
     auto conv = [&](const Plane& p, const double* k, int kw, int kh) {

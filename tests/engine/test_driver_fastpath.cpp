@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
@@ -19,25 +18,15 @@
 #include "engine/math/ImageMath.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/mathkit/mathkit.h"
+#include "tests/engine/test_math_helpers.h"
 
 namespace {
 
 typedef std::vector<double> Plane;
 typedef std::vector<double> Spectrum;  // interleaved
 
-Plane RandomPlane(size_t n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0.0, 1.0);
-    Plane p(n);
-    for (double& v : p) v = u(rng);
-    return p;
-}
-
-double Shrink(double g, double t) {
-    double m = std::fabs(g) - t;
-    m = m > 0.0 ? m : 0.0;
-    return g < 0.0 ? -m : m;
-}
+using testref::RandomPlane;
+using testref::Shrink;
 
 ComplexValue* C(Spectrum& s) { return reinterpret_cast<ComplexValue*>(s.data()); }
 

@@ -71,6 +71,13 @@ inline Plane RandomPlane(std::size_t n, unsigned seed, double lo = 0.0, double h
     return p;
 }
 
+// Soft shrinkage: g moved toward 0 by t, and 0 where |g| <= t.
+inline double Shrink(double g, double t)
+{
+    const double m = std::fmax(std::fabs(g) - t, 0.0);
+    return g < 0 ? -m : m;
+}
+
 inline double MaxAbsDiff(const double* a, const double* b, std::size_t n)
 {
     double m = 0.0;
