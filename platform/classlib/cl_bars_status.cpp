@@ -130,31 +130,23 @@ CString CStatusBar::GetPaneText(int nIndex) const {
     return m_panes[nIndex].strText;
 }
 
-CString CStatusBar::GetDisplayedText(int nIndex) const {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return CString();
-    return (m_panes[nIndex].nStyle & SBPS_DISABLED) ? CString() : m_panes[nIndex].strText;
-}
-
 void CStatusBar::ShowPaneText(int nIndex) {
     if (m_hWnd == NULL || nIndex < 0 || nIndex >= (int)m_panes.size())
         return;
     const Pane& pane = m_panes[nIndex];
     UINT nFlags = pane.nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
-    CString text = GetDisplayedText(nIndex);
-    DefWindowProc(SB_SETTEXTA, (WPARAM)(nIndex | nFlags), (LPARAM)(LPCSTR)text);
+    // A disabled pane shows blank.
+    LPCSTR text = (pane.nStyle & SBPS_DISABLED) ? "" : (LPCSTR)pane.strText;
+    DefWindowProc(SB_SETTEXTA, (WPARAM)(nIndex | nFlags), (LPARAM)text);
 }
 
+// Called on every paint of the view (its frame rate): no temporary strings.
+// An unchanged text is still handed to the control, which may not show it yet
+// after an earlier call without bUpdate.
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
     if (nIndex < 0 || nIndex >= (int)m_panes.size())
         return FALSE;
-    CString strNew(lpszNewText);
-    if (m_panes[nIndex].strText == strNew && bUpdate) {
-        // Nothing changed; still make sure the control shows it.
-        ShowPaneText(nIndex);
-        return TRUE;
-    }
-    m_panes[nIndex].strText = strNew;
+    m_panes[nIndex].strText = lpszNewText;
     if (bUpdate)
         ShowPaneText(nIndex);
     return TRUE;
