@@ -33,28 +33,28 @@ std::unordered_map<HDC, CDC*>& permanentDCs() {
     return m;
 }
 
+// What a wrapper's handle members are cleared with before a temporary
+// wrapper is deleted, so that its destructor leaves the handle alone.
+void forgetHandle(CGdiObject* p) { p->m_hObject = nullptr; }
+void forgetHandle(CDC* p) { p->m_hDC = p->m_hAttribDC = nullptr; }
+
+template <class H, class T>
+void clearTemps(std::unordered_map<H, T*>& m) {
+    for (auto& kv : m) {
+        forgetHandle(kv.second);
+        delete kv.second;
+    }
+    m.clear();
+}
+
 // Temporary wrappers of one thread; deleted (without touching the handles)
 // by DeleteTempMap or when the thread ends.
 struct TempObjects {
     std::unordered_map<HGDIOBJ, CGdiObject*> objects;
     std::unordered_map<HDC, CDC*> dcs;
-    void clearObjects() {
-        for (auto& kv : objects) {
-            kv.second->m_hObject = nullptr;
-            delete kv.second;
-        }
-        objects.clear();
-    }
-    void clearDCs() {
-        for (auto& kv : dcs) {
-            kv.second->m_hDC = kv.second->m_hAttribDC = nullptr;
-            delete kv.second;
-        }
-        dcs.clear();
-    }
     ~TempObjects() {
-        clearObjects();
-        clearDCs();
+        clearTemps(objects);
+        clearTemps(dcs);
     }
 };
 
@@ -77,6 +77,39 @@ CGdiObject* newWrapperFor(HGDIOBJ h) {
 
 HWND hwndOf(CWnd* pWnd) { return pWnd ? pWnd->GetSafeHwnd() : nullptr; }
 
+template <class H, class T>
+void addPermanent(std::unordered_map<H, T*>& m, H h, T* p) {
+    MapGuard g;
+    m[h] = p;
+}
+
+// Drops the entry of h only while it is still p's (another wrapper may
+// have attached the same handle since).
+template <class H, class T>
+void removePermanent(std::unordered_map<H, T*>& m, H h, T* p) {
+    if (!h) return;
+    MapGuard g;
+    auto it = m.find(h);
+    if (it != m.end() && it->second == p) m.erase(it);
+}
+
+// The wrapper of h: the permanent one if there is one, else this thread's
+// temporary one, made by makeWrapper(h) on first use.
+template <class H, class T, class Make>
+T* wrapperOf(std::unordered_map<H, T*>& permanent, std::unordered_map<H, T*>& temporary, H h, Make makeWrapper) {
+    if (!h) return nullptr;
+    {
+        MapGuard g;
+        auto it = permanent.find(h);
+        if (it != permanent.end()) return it->second;
+    }
+    auto it = temporary.find(h);
+    if (it != temporary.end()) return it->second;
+    T* p = makeWrapper(h);
+    temporary[h] = p;
+    return p;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- objects
@@ -85,18 +118,13 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
     if (!hObject) return FALSE;
     DeleteObject();
     m_hObject = hObject;
-    MapGuard g;
-    permanentObjects()[hObject] = this;
+    addPermanent(permanentObjects(), hObject, this);
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
-    if (h) {
-        MapGuard g;
-        auto it = permanentObjects().find(h);
-        if (it != permanentObjects().end() && it->second == this) permanentObjects().erase(it);
-    }
+    removePermanent(permanentObjects(), h, this);
     m_hObject = nullptr;
     return h;
 }
@@ -117,22 +145,14 @@ BOOL CGdiObject::CreateStockObject(int nIndex) {
 }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) {
-    if (!hObject) return nullptr;
-    {
-        MapGuard g;
-        auto it = permanentObjects().find(hObject);
-        if (it != permanentObjects().end()) return it->second;
-    }
-    auto& t = temps().objects;
-    auto it = t.find(hObject);
-    if (it != t.end()) return it->second;
-    CGdiObject* p = newWrapperFor(hObject);
-    p->m_hObject = hObject;
-    t[hObject] = p;
-    return p;
+    return wrapperOf(permanentObjects(), temps().objects, hObject, [](HGDIOBJ h) {
+        CGdiObject* p = newWrapperFor(h);
+        p->m_hObject = h;
+        return p;
+    });
 }
 
-void CGdiObject::DeleteTempMap() { temps().clearObjects(); }
+void CGdiObject::DeleteTempMap() { clearTemps(temps().objects); }
 
 BOOL CBrush::CreatePatternBrush(CBitmap* pBitmap) {
     return Attach(::CreatePatternBrush(static_cast<HBITMAP>(pBitmap->GetSafeHandle())));
@@ -180,18 +200,13 @@ CDC::~CDC() {
 BOOL CDC::Attach(HDC hDC) {
     if (!hDC) return FALSE;
     m_hDC = m_hAttribDC = hDC;
-    MapGuard g;
-    permanentDCs()[hDC] = this;
+    addPermanent(permanentDCs(), hDC, this);
     return TRUE;
 }
 
 HDC CDC::Detach() {
     HDC h = m_hDC;
-    if (h) {
-        MapGuard g;
-        auto it = permanentDCs().find(h);
-        if (it != permanentDCs().end() && it->second == this) permanentDCs().erase(it);
-    }
+    removePermanent(permanentDCs(), h, this);
     m_hDC = m_hAttribDC = nullptr;
     return h;
 }
@@ -215,22 +230,14 @@ CWnd* CDC::GetWindow() const {
 }
 
 CDC* CDC::FromHandle(HDC hDC) {
-    if (!hDC) return nullptr;
-    {
-        MapGuard g;
-        auto it = permanentDCs().find(hDC);
-        if (it != permanentDCs().end()) return it->second;
-    }
-    auto& t = temps().dcs;
-    auto it = t.find(hDC);
-    if (it != t.end()) return it->second;
-    CDC* p = new CDC;
-    p->m_hDC = p->m_hAttribDC = hDC;
-    t[hDC] = p;
-    return p;
+    return wrapperOf(permanentDCs(), temps().dcs, hDC, [](HDC h) {
+        CDC* p = new CDC;
+        p->m_hDC = p->m_hAttribDC = h;
+        return p;
+    });
 }
 
-void CDC::DeleteTempMap() { temps().clearDCs(); }
+void CDC::DeleteTempMap() { clearTemps(temps().dcs); }
 
 CBrush* CDC::GetHalftoneBrush() {
     static CBrush* brush = [] {
