@@ -15,6 +15,12 @@ const DWORD kDockBarMap[4][2] = {
     {AFX_IDW_DOCKBAR_RIGHT, CBRS_RIGHT},
 };
 
+// The frame's dock bar with this window id, if it has one.
+CDockBar* dockBarById(CFrameWnd* pFrame, UINT nID) {
+    CControlBar* p = pFrame->GetControlBar(nID);
+    return p != NULL && p->IsDockBar() ? static_cast<CDockBar*>(p) : NULL;
+}
+
 }  // namespace
 
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
@@ -34,13 +40,7 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
 }
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRect) {
-    CDockBar* pDockBar = NULL;
-    if (nDockBarID != 0) {
-        CControlBar* p = GetControlBar(nDockBarID);
-        if (p != NULL && p->IsDockBar())
-            pDockBar = static_cast<CDockBar*>(p);
-    }
-    DockControlBar(pBar, pDockBar, lpRect);
+    DockControlBar(pBar, dockBarById(this, nDockBarID), lpRect);
 }
 
 // With no dock bar given, the bar docks on the side its alignment names.
@@ -50,9 +50,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lp
     if (pDockBar == NULL) {
         for (int i = 0; i < 4; i++) {
             if ((kDockBarMap[i][1] & CBRS_ALIGN_ANY) == (pBar->m_dwStyle & CBRS_ALIGN_ANY)) {
-                CControlBar* p = GetControlBar(kDockBarMap[i][0]);
-                if (p != NULL && p->IsDockBar())
-                    pDockBar = static_cast<CDockBar*>(p);
+                pDockBar = dockBarById(this, kDockBarMap[i][0]);
                 break;
             }
         }
