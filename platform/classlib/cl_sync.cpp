@@ -16,11 +16,7 @@ BOOL CCriticalSection::Lock(DWORD dwTimeout) {
 }
 
 CSemaphore::CSemaphore(LONG lInitialCount, LONG lMaxCount, LPCSTR pstrName, LPSECURITY_ATTRIBUTES lpsaAttributes)
-    : m_hObject(::CreateSemaphoreA(lpsaAttributes, lInitialCount, lMaxCount, pstrName)) {}
-
-CSemaphore::~CSemaphore() {
-    if (m_hObject) ::CloseHandle(m_hObject);
-}
+    : CSyncObject(::CreateSemaphoreA(lpsaAttributes, lInitialCount, lMaxCount, pstrName)) {}
 
 BOOL CSemaphore::Lock(DWORD dwTimeout) {
     return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0;
@@ -31,11 +27,7 @@ BOOL CSemaphore::Unlock(LONG lCount, LONG* lprevCount) {
 }
 
 CMutex::CMutex(BOOL bInitiallyOwn, LPCSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
-    : m_hObject(::CreateMutexA(lpsaAttribute, bInitiallyOwn, lpszName)) {}
-
-CMutex::~CMutex() {
-    if (m_hObject) ::CloseHandle(m_hObject);
-}
+    : CSyncObject(::CreateMutexA(lpsaAttribute, bInitiallyOwn, lpszName)) {}
 
 BOOL CMutex::Lock(DWORD dwTimeout) {
     DWORD r = ::WaitForSingleObject(m_hObject, dwTimeout);
@@ -45,11 +37,7 @@ BOOL CMutex::Lock(DWORD dwTimeout) {
 BOOL CMutex::Unlock() { return ::ReleaseMutex(m_hObject); }
 
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
-    : m_hObject(::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName)) {}
-
-CEvent::~CEvent() {
-    if (m_hObject) ::CloseHandle(m_hObject);
-}
+    : CSyncObject(::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName)) {}
 
 BOOL CEvent::Lock(DWORD dwTimeout) {
     return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0;

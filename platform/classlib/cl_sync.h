@@ -4,12 +4,23 @@
 
 #include <windows.h>
 
+// The kernel objects among them own their handle here and close it when
+// they go; a critical section has none.
 class CSyncObject {
 public:
-    virtual ~CSyncObject() {}
+    explicit CSyncObject(HANDLE hObject = nullptr) : m_hObject(hObject) {}
+    virtual ~CSyncObject() {
+        if (m_hObject) ::CloseHandle(m_hObject);
+    }
+    CSyncObject(const CSyncObject&) = delete;
+    CSyncObject& operator=(const CSyncObject&) = delete;
+
+    operator HANDLE() const { return m_hObject; }
     virtual BOOL Lock(DWORD dwTimeout = INFINITE) = 0;
     virtual BOOL Unlock() = 0;
     virtual BOOL Unlock(LONG /*lCount*/, LONG* /*lpPrevCount*/ = nullptr) { return Unlock(); }
+
+    HANDLE m_hObject;
 };
 
 // A recursive lock over a Win32 critical section: the owning thread may
@@ -18,8 +29,6 @@ class CCriticalSection : public CSyncObject {
 public:
     CCriticalSection() { ::InitializeCriticalSection(&m_sect); }
     ~CCriticalSection() override { ::DeleteCriticalSection(&m_sect); }
-    CCriticalSection(const CCriticalSection&) = delete;
-    CCriticalSection& operator=(const CCriticalSection&) = delete;
 
     operator CRITICAL_SECTION*() { return &m_sect; }
     BOOL Lock() { ::EnterCriticalSection(&m_sect); return TRUE; }
@@ -36,49 +45,31 @@ class CSemaphore : public CSyncObject {
 public:
     explicit CSemaphore(LONG lInitialCount = 1, LONG lMaxCount = 1, LPCSTR pstrName = nullptr,
                         LPSECURITY_ATTRIBUTES lpsaAttributes = nullptr);
-    ~CSemaphore() override;
-    CSemaphore(const CSemaphore&) = delete;
-    CSemaphore& operator=(const CSemaphore&) = delete;
 
-    operator HANDLE() const { return m_hObject; }
     BOOL Lock(DWORD dwTimeout = INFINITE) override;
     BOOL Unlock() override { return Unlock(1, nullptr); }
     BOOL Unlock(LONG lCount, LONG* lprevCount = nullptr) override;
-
-    HANDLE m_hObject;
 };
 
 class CMutex : public CSyncObject {
 public:
     explicit CMutex(BOOL bInitiallyOwn = FALSE, LPCSTR lpszName = nullptr,
                     LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
-    ~CMutex() override;
-    CMutex(const CMutex&) = delete;
-    CMutex& operator=(const CMutex&) = delete;
 
-    operator HANDLE() const { return m_hObject; }
     BOOL Lock(DWORD dwTimeout = INFINITE) override;
     BOOL Unlock() override;
-
-    HANDLE m_hObject;
 };
 
 class CEvent : public CSyncObject {
 public:
     explicit CEvent(BOOL bInitiallyOwn = FALSE, BOOL bManualReset = FALSE, LPCSTR lpszName = nullptr,
                     LPSECURITY_ATTRIBUTES lpsaAttribute = nullptr);
-    ~CEvent() override;
-    CEvent(const CEvent&) = delete;
-    CEvent& operator=(const CEvent&) = delete;
 
-    operator HANDLE() const { return m_hObject; }
     BOOL SetEvent() { return ::SetEvent(m_hObject); }
     BOOL ResetEvent() { return ::ResetEvent(m_hObject); }
     BOOL PulseEvent() { return ::PulseEvent(m_hObject); }
     BOOL Lock(DWORD dwTimeout = INFINITE) override;
     BOOL Unlock() override { return TRUE; }
-
-    HANDLE m_hObject;
 };
 
 // Holds one sync object for a scope: the destructor releases it when this
