@@ -69,9 +69,8 @@ struct FindArgs {
 BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
     FindArgs* a = reinterpret_cast<FindArgs*>(lp);
     DWORD pid = 0;
-    DWORD tid = GetWindowThreadProcessId(hwnd, &pid);
+    GetWindowThreadProcessId(hwnd, &pid);
     if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd)) return TRUE;
-    (void)tid;
     if (a->needMenu && GetMenu(hwnd) == nullptr) return TRUE;
     std::string cls = ClassName(hwnd);
     if (a->cls && cls != a->cls) return TRUE;
@@ -111,12 +110,6 @@ BOOL CALLBACK FindDescendant(HWND hwnd, LPARAM lp) {
     return TRUE;
 }
 
-BOOL CALLBACK CollectChild(HWND hwnd, LPARAM lp) {
-    auto* v = reinterpret_cast<std::vector<HWND>*>(lp);
-    v->push_back(hwnd);
-    return TRUE;
-}
-
 std::vector<HWND> DirectChildren(HWND parent) {
     std::vector<HWND> out;
     for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
@@ -150,14 +143,10 @@ struct DriverArgs {
 DWORD WINAPI Driver(LPVOID param) {
     DriverArgs* args = static_cast<DriverArgs*>(param);
     (*args->script)();
-    if (args->closeAtEnd && !g_programEnded) {
-        HWND frame = FindMain();
-        if (frame) PostMessageA(frame, WM_CLOSE, 0, 0);
-        if (!WaitFor([] { return g_programEnded.load(); }, 30000)) {
-            Fail("the program ends when its main window is closed");
-            zcheck_summary();
-            EndProcess(1);
-        }
+    if (args->closeAtEnd && !CloseProgram(30000)) {
+        Fail("the program ends when its main window is closed");
+        zcheck_summary();
+        EndProcess(1);
     }
     g_scriptDone = true;
     return 0;
