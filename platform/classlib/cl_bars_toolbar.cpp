@@ -83,14 +83,11 @@ int CToolBarCtrl::AddBitmap(int nNumButtons, CBitmap* pBitmap) {
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
+// Non-client sizing and painting and mouse clicks are the control bar's.
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
-    ON_WM_NCCALCSIZE()
-    ON_WM_NCPAINT()
     ON_WM_NCHITTEST()
     ON_WM_PAINT()
     ON_WM_ERASEBKGND()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar()
@@ -509,14 +506,6 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CControlBar::WindowProc(message, wParam, lParam);
 }
 
-void CToolBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp) {
-    CControlBar::OnNcCalcSize(bCalcValidRects, lpncsp);
-}
-
-void CToolBar::OnNcPaint() {
-    EraseNonClient();
-}
-
 // Clicks on the gripper and borders reach the bar as client clicks, which
 // start a drag when they are not on a button.
 LRESULT CToolBar::OnNcHitTest(CPoint) {
@@ -529,14 +518,6 @@ void CToolBar::OnPaint() {
 
 BOOL CToolBar::OnEraseBkgnd(CDC*) {
     return (BOOL)Default();
-}
-
-void CToolBar::OnLButtonDown(UINT nFlags, CPoint point) {
-    CControlBar::OnLButtonDown(nFlags, point);
-}
-
-void CToolBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
-    CControlBar::OnLButtonDblClk(nFlags, point);
 }
 
 // ---- CToolCmdUI -----------------------------------------------------------------------
