@@ -4,6 +4,7 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/videoio.hpp>
 
+#include "app/video/FrameCheck.h"
 #include "app/video/HostPath.h"
 
 struct AVIWriterHandle {
@@ -43,14 +44,11 @@ bool CAVIWriter::Init(const char* file, int width, int height) {
 }
 
 void CAVIWriter::WriteFrameAsIplImage(void* image) {
-    if (!m_pWriter || !image) return;
+    if (!m_pWriter) return;
     const IplImage* frame = static_cast<const IplImage*>(image);
     // A frame that does not fit the file would be scaled, cut or rejected
     // half-way by the encoder: it is dropped here instead.
-    if (frame->nSize != static_cast<int>(sizeof(IplImage)) || frame->width != m_pWriter->width ||
-        frame->height != m_pWriter->height || frame->nChannels != 3 || frame->depth != IPL_DEPTH_8U ||
-        !frame->imageData)
-        return;
+    if (!IsFrameImage(frame) || frame->width != m_pWriter->width || frame->height != m_pWriter->height) return;
     try {
         cv::Mat pixels = cv::cvarrToMat(frame);
         m_pWriter->writer.write(pixels);

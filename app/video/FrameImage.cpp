@@ -4,16 +4,8 @@
 #include <opencv2/core/core_c.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include "app/video/FrameCheck.h"
 #include "app/video/HostPath.h"
-
-namespace {
-
-bool IsFrame(const IplImage* image) {
-    return image && image->nSize == static_cast<int>(sizeof(IplImage)) && image->imageData &&
-           image->depth == IPL_DEPTH_8U && image->nChannels == 3;
-}
-
-}  // namespace
 
 bool GetFrameImageInfo(const IplImage* image, FrameImageInfo* info) {
     if (!image || !info) return false;
@@ -40,7 +32,7 @@ IplImage* CreateFrameImage(int width, int height) {
 }
 
 void CopyFrameImage(const IplImage* src, IplImage* dst) {
-    if (!IsFrame(src) || !IsFrame(dst) || src == dst) return;
+    if (!IsFrameImage(src) || !IsFrameImage(dst) || src == dst) return;
     try {
         cv::Mat from = cv::cvarrToMat(src);
         cv::Mat to = cv::cvarrToMat(dst);
@@ -51,7 +43,7 @@ void CopyFrameImage(const IplImage* src, IplImage* dst) {
 }
 
 void CopyFrameImageLeft(const IplImage* src, IplImage* dst) {
-    if (!IsFrame(src) || !IsFrame(dst) || src == dst) return;
+    if (!IsFrameImage(src) || !IsFrameImage(dst) || src == dst) return;
     try {
         cv::Mat whole = cv::cvarrToMat(src);
         cv::Mat to = cv::cvarrToMat(dst);
@@ -71,7 +63,7 @@ void ReleaseFrameImage(IplImage** image) {
 }
 
 bool SaveFrameImage(const char* path, const IplImage* image) {
-    if (!IsFrame(image)) return false;
+    if (!IsFrameImage(image)) return false;
     std::string file = HostPathFromWin32(path);
     if (file.empty()) return false;
     try {
