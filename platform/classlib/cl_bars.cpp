@@ -474,9 +474,8 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
 
 IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
+// Non-client sizing and painting are the control bar's.
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
-    ON_WM_NCCALCSIZE()
-    ON_WM_NCPAINT()
     ON_WM_PAINT()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -821,20 +820,6 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     if ((!bStretch || bHorz) && sizeFixed.cy != 0)
         sizeFixed.cy += -rect.bottom + rect.top;
     return sizeFixed;
-}
-
-void CDockBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
-    CRect rect;
-    rect.SetRectEmpty();
-    CalcInsideRect(rect, (m_dwStyle & CBRS_ORIENT_HORZ) != 0);
-    lpncsp->rgrc[0].left += rect.left;
-    lpncsp->rgrc[0].top += rect.top;
-    lpncsp->rgrc[0].right += rect.right;
-    lpncsp->rgrc[0].bottom += rect.bottom;
-}
-
-void CDockBar::OnNcPaint() {
-    EraseNonClient();
 }
 
 void CDockBar::OnPaint() {

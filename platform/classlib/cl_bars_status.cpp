@@ -24,7 +24,6 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_WM_NCCALCSIZE()
-    ON_WM_NCPAINT()
     ON_WM_PAINT()
     ON_WM_SIZE()
     ON_MESSAGE(WM_SETTEXT, OnSetText)
@@ -266,10 +265,6 @@ void CStatusBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
     lpncsp->rgrc[0].top += std::max<LONG>(rect.top - 2, 0);
     lpncsp->rgrc[0].right += rect.right;
     lpncsp->rgrc[0].bottom += rect.bottom;
-}
-
-void CStatusBar::OnNcPaint() {
-    EraseNonClient();
 }
 
 void CStatusBar::OnSize(UINT, int, int) {
