@@ -110,6 +110,18 @@ T* wrapperOf(std::unordered_map<H, T*>& permanent, std::unordered_map<H, T*>& te
     return p;
 }
 
+// Selects an object into a DC and returns the wrapper of the one it
+// replaced, of the same kind.
+template <class T>
+T* selectInto(HDC hDC, T* pObject) {
+    return static_cast<T*>(CGdiObject::FromHandle(::SelectObject(hDC, pObject->GetSafeHandle())));
+}
+
+template <class T>
+T* currentOf(HDC hDC, UINT uObjectType) {
+    return static_cast<T*>(CGdiObject::FromHandle(::GetCurrentObject(hDC, uObjectType)));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- objects
@@ -254,46 +266,28 @@ CBrush* CDC::GetHalftoneBrush() {
     return brush->m_hObject ? brush : nullptr;
 }
 
-CPen* CDC::SelectObject(CPen* pPen) {
-    return static_cast<CPen*>(CGdiObject::FromHandle(::SelectObject(m_hDC, pPen->GetSafeHandle())));
-}
+CPen* CDC::SelectObject(CPen* pPen) { return selectInto(m_hDC, pPen); }
 
-CBrush* CDC::SelectObject(CBrush* pBrush) {
-    return static_cast<CBrush*>(CGdiObject::FromHandle(::SelectObject(m_hDC, pBrush->GetSafeHandle())));
-}
+CBrush* CDC::SelectObject(CBrush* pBrush) { return selectInto(m_hDC, pBrush); }
 
-CFont* CDC::SelectObject(CFont* pFont) {
-    return static_cast<CFont*>(CGdiObject::FromHandle(::SelectObject(m_hDC, pFont->GetSafeHandle())));
-}
+CFont* CDC::SelectObject(CFont* pFont) { return selectInto(m_hDC, pFont); }
 
-CBitmap* CDC::SelectObject(CBitmap* pBitmap) {
-    return static_cast<CBitmap*>(CGdiObject::FromHandle(::SelectObject(m_hDC, pBitmap->GetSafeHandle())));
-}
+CBitmap* CDC::SelectObject(CBitmap* pBitmap) { return selectInto(m_hDC, pBitmap); }
 
-CGdiObject* CDC::SelectObject(CGdiObject* pObject) {
-    return CGdiObject::FromHandle(::SelectObject(m_hDC, pObject->GetSafeHandle()));
-}
+CGdiObject* CDC::SelectObject(CGdiObject* pObject) { return selectInto(m_hDC, pObject); }
 
 CGdiObject* CDC::SelectStockObject(int nIndex) {
     HGDIOBJ h = ::GetStockObject(nIndex);
     return h ? CGdiObject::FromHandle(::SelectObject(m_hDC, h)) : nullptr;
 }
 
-CPen* CDC::GetCurrentPen() const {
-    return static_cast<CPen*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_PEN)));
-}
+CPen* CDC::GetCurrentPen() const { return currentOf<CPen>(m_hDC, OBJ_PEN); }
 
-CBrush* CDC::GetCurrentBrush() const {
-    return static_cast<CBrush*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
-}
+CBrush* CDC::GetCurrentBrush() const { return currentOf<CBrush>(m_hDC, OBJ_BRUSH); }
 
-CFont* CDC::GetCurrentFont() const {
-    return static_cast<CFont*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_FONT)));
-}
+CFont* CDC::GetCurrentFont() const { return currentOf<CFont>(m_hDC, OBJ_FONT); }
 
-CBitmap* CDC::GetCurrentBitmap() const {
-    return static_cast<CBitmap*>(CGdiObject::FromHandle(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
-}
+CBitmap* CDC::GetCurrentBitmap() const { return currentOf<CBitmap>(m_hDC, OBJ_BITMAP); }
 
 void CDC::DPtoLP(LPSIZE lpSize) const {
     POINT p[2] = {{0, 0}, {lpSize->cx, lpSize->cy}};
