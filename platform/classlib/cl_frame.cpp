@@ -317,15 +317,20 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
 }
 
 void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName) {
+    // The document's part, with the window number when it has several.
+    CString strDoc;
+    if (lpszDocName != nullptr) {
+        strDoc = lpszDocName;
+        if (m_nWindow > 0) {
+            CString strNum;
+            strNum.Format(":%d", m_nWindow);
+            strDoc += strNum;
+        }
+    }
     CString strText;
     if (GetStyle() & FWS_PREFIXTITLE) {
         if (lpszDocName != nullptr) {
-            strText += lpszDocName;
-            if (m_nWindow > 0) {
-                CString strNum;
-                strNum.Format(":%d", m_nWindow);
-                strText += strNum;
-            }
+            strText += strDoc;
             strText += " - ";
         }
         strText += m_strTitle;
@@ -333,12 +338,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName) {
         strText += m_strTitle;
         if (lpszDocName != nullptr) {
             strText += " - ";
-            strText += lpszDocName;
-            if (m_nWindow > 0) {
-                CString strNum;
-                strNum.Format(":%d", m_nWindow);
-                strText += strNum;
-            }
+            strText += strDoc;
         }
     }
     CString strOld;
