@@ -29,6 +29,13 @@ DWORD WINAPI ThreadEntry(LPVOID lpParam) {
     return nResult;
 }
 
+// Updates the command states of a window and of all its descendants
+// (bars, their buttons, the menu bar and title of a frame).
+void UpdateCmdUITree(CWnd* pWnd) {
+    AfxCallWndProc(pWnd, pWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
+    pWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+}
+
 }  // namespace
 
 CWinThread::CWinThread()
@@ -171,10 +178,8 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         // and of every other visible frame of this thread (floating bars).
         CWnd* pMainWnd = GetMainWnd();
         if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && pMainWnd->IsWindowVisible() &&
-            ::GetWindowThreadProcessId(pMainWnd->m_hWnd, nullptr) == ::GetCurrentThreadId()) {
-            AfxCallWndProc(pMainWnd, pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
-        }
+            ::GetWindowThreadProcessId(pMainWnd->m_hWnd, nullptr) == ::GetCurrentThreadId())
+            UpdateCmdUITree(pMainWnd);
         std::list<CFrameWnd*> frames = CFrameWnd::AllFrames();
         for (CFrameWnd* pFrame : frames) {
             // An update may have destroyed a frame met later in the copy.
@@ -187,8 +192,7 @@ BOOL CWinThread::OnIdle(LONG lCount) {
                 continue;
             if (CWnd::FromHandlePermanent(pFrame->m_hWnd) != pFrame)
                 continue;
-            AfxCallWndProc(pFrame, pFrame->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
-            pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            UpdateCmdUITree(pFrame);
         }
     } else if (lCount == 1) {
         // Temporary wrappers made since the last idle time go now.
