@@ -1,6 +1,7 @@
 // Message-map lookup, command dispatch and the command-state object.
 #include "cl_cmdtarget.h"
 
+#include "cl_core_state.h"
 #include "cl_wnd.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -17,6 +18,15 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENT
                                                             UINT nID) {
     for (; lpEntry->nSig != AfxSig_end; ++lpEntry) {
         if (lpEntry->nMessage == nMsg && lpEntry->nCode == nCode && nID >= lpEntry->nID && nID <= lpEntry->nLastID)
+            return lpEntry;
+    }
+    return nullptr;
+}
+
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntryInMaps(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID) {
+    for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? (*pMap->pfnGetBaseMap)() : nullptr) {
+        const AFX_MSGMAP_ENTRY* lpEntry = CCmdTarget::FindMessageEntry(pMap->lpEntries, nMsg, nCode, nID);
+        if (lpEntry != nullptr)
             return lpEntry;
     }
     return nullptr;
@@ -83,13 +93,10 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     }
     if (nMsg == 0)
         nMsg = WM_COMMAND;
-    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr;
-         pMap = pMap->pfnGetBaseMap ? (*pMap->pfnGetBaseMap)() : nullptr) {
-        const AFX_MSGMAP_ENTRY* lpEntry = FindMessageEntry(pMap->lpEntries, nMsg, (UINT)nCode, nID);
-        if (lpEntry != nullptr)
-            return DispatchCmdMsg(this, nID, nCode, lpEntry->pfn, pExtra, lpEntry->nSig, pHandlerInfo);
-    }
-    return FALSE;
+    const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntryInMaps(GetMessageMap(), nMsg, (UINT)nCode, nID);
+    if (lpEntry == nullptr)
+        return FALSE;
+    return DispatchCmdMsg(this, nID, nCode, lpEntry->pfn, pExtra, lpEntry->nSig, pHandlerInfo);
 }
 
 namespace {

@@ -9,6 +9,8 @@ class CWnd;
 class CMenu;
 class CWinThread;
 class CWinApp;
+struct AFX_MSGMAP;
+struct AFX_MSGMAP_ENTRY;
 
 struct AFX_THREAD_STATE {
     AFX_THREAD_STATE();
@@ -30,10 +32,6 @@ struct AFX_THREAD_STATE {
     // have no object of their own; freed at idle time.
     std::unordered_map<HWND, CWnd*> m_tempWnds;
     std::unordered_map<HMENU, CMenu*> m_tempMenus;
-
-    // Last mouse position seen by the idle test of the message loop.
-    POINT m_ptCursorLast = {-1, -1};
-    UINT m_nMsgLast = 0;
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
@@ -51,3 +49,7 @@ void AfxRemovePermanentMenu(HMENU hMenu, CMenu* pMenu);
 
 // Frees the calling thread's temporary wrappers (windows, menus, GDI).
 void AfxDeleteTempMaps();
+
+// The first entry for a message, notification code and id in a message map
+// or, failing that, in the maps of its base classes; nullptr if none.
+const AFX_MSGMAP_ENTRY* AfxFindMessageEntryInMaps(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID);

@@ -575,11 +575,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         nLookup = WM_CTLCOLOR;
         nCtlColor = message - WM_CTLCOLORMSGBOX;
     }
-    const AFX_MSGMAP_ENTRY* lpEntry = nullptr;
-    for (const AFX_MSGMAP* pMap = GetMessageMap(); pMap != nullptr && lpEntry == nullptr;
-         pMap = pMap->pfnGetBaseMap ? (*pMap->pfnGetBaseMap)() : nullptr) {
-        lpEntry = CCmdTarget::FindMessageEntry(pMap->lpEntries, nLookup, 0, 0);
-    }
+    const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntryInMaps(GetMessageMap(), nLookup, 0, 0);
     if (lpEntry == nullptr)
         return FALSE;
 
@@ -856,26 +852,29 @@ void CWnd::EndModalLoop(int nResult) {
 
 // ---- Style and relations ----------------------------------------------------------
 
-BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-    DWORD dwStyle = (DWORD)::GetWindowLongA(hWnd, GWL_STYLE);
+namespace {
+
+// Changes the style (GWL_STYLE) or extended style (GWL_EXSTYLE) of a window;
+// with nFlags the frame is told through SetWindowPos. FALSE if unchanged.
+BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    DWORD dwStyle = (DWORD)::GetWindowLongA(hWnd, nIndex);
     DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
     if (dwStyle == dwNewStyle)
         return FALSE;
-    ::SetWindowLongA(hWnd, GWL_STYLE, (LONG)dwNewStyle);
+    ::SetWindowLongA(hWnd, nIndex, (LONG)dwNewStyle);
     if (nFlags != 0)
         ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
     return TRUE;
 }
 
+}  // namespace
+
+BOOL PASCAL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyStyleBits(hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
+
 BOOL PASCAL CWnd::ModifyStyleEx(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
-    DWORD dwStyle = (DWORD)::GetWindowLongA(hWnd, GWL_EXSTYLE);
-    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle)
-        return FALSE;
-    ::SetWindowLongA(hWnd, GWL_EXSTYLE, (LONG)dwNewStyle);
-    if (nFlags != 0)
-        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
-    return TRUE;
+    return ModifyStyleBits(hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
@@ -917,29 +916,32 @@ CFrameWnd* CWnd::GetTopLevelFrame() const {
     return pFrame;
 }
 
-CWnd* CWnd::GetTopLevelParent() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
-    HWND hWnd = m_hWnd;
+namespace {
+
+// The first window that is not a child, climbing the parents from hWnd (or
+// the last one met when a child has no parent).
+HWND TopLevelParentOf(HWND hWnd) {
     while (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
         HWND hParent = ::GetParent(hWnd);
         if (hParent == nullptr)
             break;
         hWnd = hParent;
     }
-    return FromHandle(hWnd);
+    return hWnd;
+}
+
+}  // namespace
+
+CWnd* CWnd::GetTopLevelParent() const {
+    if (GetSafeHwnd() == nullptr)
+        return nullptr;
+    return FromHandle(TopLevelParentOf(m_hWnd));
 }
 
 CWnd* CWnd::GetParentOwner() const {
     if (GetSafeHwnd() == nullptr)
         return nullptr;
-    HWND hWnd = m_hWnd;
-    while (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
-        HWND hParent = ::GetParent(hWnd);
-        if (hParent == nullptr)
-            break;
-        hWnd = hParent;
-    }
+    HWND hWnd = TopLevelParentOf(m_hWnd);
     HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
     return FromHandle(hOwner != nullptr ? hOwner : hWnd);
 }
