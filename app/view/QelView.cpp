@@ -67,10 +67,7 @@ CQelView::~CQelView() {
         m_bPauseHeld = FALSE;
         m_csFrame.Unlock();
     }
-    if (m_pWorker) {
-        m_vecEndedWorkers.push_back(m_pWorker);
-        m_pWorker = NULL;
-    }
+    RetireWorker();
     ReleaseEndedWorkers(TRUE);
 
     if (m_pEngine) {
@@ -109,9 +106,15 @@ BOOL CQelView::EndWorker() {
     DWORD id = m_pWorker->m_nThreadID;
     if (m_dwRunWorkerId == id) m_dwRunWorkerId = 0;
     if (::InterlockedCompareExchange(&m_nRunLockOwner, 0, (LONG)id) == (LONG)id) m_csRun.Unlock();
-    m_vecEndedWorkers.push_back(m_pWorker);
-    m_pWorker = NULL;
+    RetireWorker();
     return TRUE;
+}
+
+void CQelView::RetireWorker() {
+    if (m_pWorker) {
+        m_vecEndedWorkers.push_back(m_pWorker);
+        m_pWorker = NULL;
+    }
 }
 
 void CQelView::ReleaseEndedWorkers(BOOL bWait) {

@@ -112,6 +112,9 @@ public:
     BOOL IsCurrentWorker() const { return m_dwRunWorkerId == ::GetCurrentThreadId(); }
     void ReleaseFrameImages();
     void ReleaseEndedWorkers(BOOL bWait);
+    // Moves the current worker's thread object to the ended ones, which the
+    // view deletes once they have returned.
+    void RetireWorker();
     void HideProgress(BOOL bFromWorker);
     static BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext);
     static BOOL IsSameFile(const char* a, const char* b);

@@ -226,10 +226,7 @@ void CQelView::OnFileOpen() {
     // that it can always ask whether the worker still runs; and the worker
     // is named as the run's worker before it takes its first step.
     m_csFrame.Lock();
-    if (m_pWorker) {
-        m_vecEndedWorkers.push_back(m_pWorker);
-        m_pWorker = NULL;
-    }
+    RetireWorker();
     CWinThread* pThread =
         AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, NULL);
     if (pThread) {
@@ -242,11 +239,7 @@ void CQelView::OnFileOpen() {
     ReleaseEndedWorkers(FALSE);
 
     if (!pThread) {
-        m_csFrame.Lock();
-        m_camCapture.Release();
-        m_aviWriter.Release();
-        HideProgress(FALSE);
-        m_csFrame.Unlock();
+        OnStop();  // releases the reader and the writer, hides the progress
         AfxMessageBox("The run could not be started: no thread could be created.", MB_OK);
     }
 }
