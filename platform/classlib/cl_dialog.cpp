@@ -411,11 +411,24 @@ BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd) {
     return CreateIndirectFrom(static_cast<LPCDLGTEMPLATEA>(::LockResource(hDialogTemplate)), pParentWnd, nullptr);
 }
 
+// The window style a dialog template asks for; an extended template
+// (DIALOGEX) starts with its version and signature, and has the style
+// after its help id and extended style.
+static DWORD TemplateStyle(LPCDLGTEMPLATEA lpDialogTemplate) {
+    const WORD* pWords = reinterpret_cast<const WORD*>(lpDialogTemplate);
+    if (pWords[0] == 1 && pWords[1] == 0xFFFF) {
+        DWORD dwStyle;
+        std::memcpy(&dwStyle, reinterpret_cast<const BYTE*>(lpDialogTemplate) + 12, sizeof(dwStyle));
+        return dwStyle;
+    }
+    return lpDialogTemplate->style;
+}
+
 BOOL CDialog::CreateIndirectFrom(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst) {
     if (!lpDialogTemplate) return FALSE;
     // A popup without a parent is owned by the main window, as its
     // other top-level windows are; a child dialog keeps what it was given.
-    if (!pParentWnd && !(lpDialogTemplate->style & WS_CHILD)) {
+    if (!pParentWnd && !(TemplateStyle(lpDialogTemplate) & WS_CHILD)) {
         CWnd* pMain = AfxGetMainWnd();
         if (pMain && pMain != this && pMain->GetSafeHwnd()) pParentWnd = pMain;
     }
