@@ -21,6 +21,8 @@ BEGIN_MESSAGE_MAP(CQelView, CScrollView)
     ON_WM_CLOSE()
     ON_COMMAND(ID_VIEW_PROGRESS, OnViewProgress)
     ON_UPDATE_COMMAND_UI(ID_VIEW_PROGRESS, OnUpdateViewProgress)
+    ON_MESSAGE(WM_VIEW_RUN_ENDED, OnRunEnded)
+    ON_MESSAGE(WM_VIEW_RUN_FAILED, OnRunFailed)
 END_MESSAGE_MAP()
 
 CQelView::CQelView()
@@ -47,18 +49,22 @@ CQelView::CQelView()
       m_dwRunWorkerId(0),
       m_nRunLockOwner(0),
       m_bPauseHeld(FALSE),
-      m_bFirstUpdateDone(FALSE) {
+      m_bFirstUpdateDone(FALSE),
+      m_hFramePainted(::CreateEventA(NULL, FALSE, FALSE, NULL)),
+      m_nPaintsAsked(0),
+      m_nPaintsDone(0) {
     m_szDrive[0] = m_szDir[0] = m_szFname[0] = m_szExt[0] = '\0';
     m_vecMiddleImages.resize(1);
     for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) m_vecMiddleImages[i] = NULL;
 }
 
 CQelView::~CQelView() {
-    m_csFrame.Lock();
-    ReleaseFrameImages();
-    for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) ReleaseFrameImage(&m_vecMiddleImages[i]);
-    EndWorker();
-    m_csFrame.Unlock();
+    {
+        CFrameHold hold(m_csFrame);
+        ReleaseFrameImages();
+        for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) ReleaseFrameImage(&m_vecMiddleImages[i]);
+        EndWorker();
+    }
 
     // A pause's hold goes too, so that an ended worker waiting for the frame
     // lock can see that its run is over and return; then wait for every
@@ -69,6 +75,7 @@ CQelView::~CQelView() {
     }
     RetireWorker();
     ReleaseEndedWorkers(TRUE);
+    if (m_hFramePainted) ::CloseHandle(m_hFramePainted);
 
     if (m_pEngine) {
         ReleaseSRVideoEngine(m_pEngine);
@@ -105,7 +112,9 @@ BOOL CQelView::EndWorker() {
     // a frame step; from now on it finds its run ended at its next step.
     DWORD id = m_pWorker->m_nThreadID;
     if (m_dwRunWorkerId == id) m_dwRunWorkerId = 0;
-    if (::InterlockedCompareExchange(&m_nRunLockOwner, 0, (LONG)id) == (LONG)id) m_csRun.Unlock();
+    FreeRunLockOf((LONG)id);
+    // A worker waiting for a repaint goes on at once and finds its run ended.
+    if (m_hFramePainted) ::SetEvent(m_hFramePainted);
     RetireWorker();
     return TRUE;
 }
@@ -146,7 +155,10 @@ void CQelView::OnDraw(CDC* pDC) {
     if (!GetDocument()) return;
 
     BOOL bFrames = FALSE;
-    m_csFrame.Lock();
+    // Repaints the worker asked for before this paint began: the update
+    // region they made is validated, so they are answered by this paint.
+    LONG nAsked = m_nPaintsAsked.load();
+    CFrameHold hold(m_csFrame);
     if (m_pInputImage && m_pOutputImage) {
         bFrames = TRUE;
         FrameImageInfo input, output;
@@ -169,7 +181,10 @@ void CQelView::OnDraw(CDC* pDC) {
         if (m_dlgProc.m_ctrlProgress.m_hWnd)
             ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, (WPARAM)nPos, 0);
     }
-    m_csFrame.Unlock();
+    hold.Release();
+    // The worker waits for this before its next frame step.
+    if (nAsked > m_nPaintsDone.load()) m_nPaintsDone = nAsked;
+    if (m_hFramePainted) ::SetEvent(m_hFramePainted);
 
     if (!bFrames && !m_bRunning) {
         pDC->FillSolidRect(16, 16, 320, 240, RGB(0, 0, 0));

@@ -2,11 +2,40 @@
 // everything a run uses (reader, writer, frame images, engine, worker,
 // locks, settings and progress dialogs) and carries the run commands
 // File > Open, pause/resume and Stop (RunControl.cpp).
+//
+// Threads and locks. The window thread runs the commands and painting; one
+// worker per run reads, enlarges and writes the frames.
+// - The run lock m_csRun is held by a worker for its whole run and taken by
+//   nothing else. The window thread frees it from the hold of a worker it
+//   ends (m_nRunLockOwner records whose hold it is). Lock order: run lock
+//   before frame lock.
+// - The frame lock m_csFrame (FrameLock.h) is taken by the worker around
+//   each read and each whole frame step, and by the window thread for
+//   painting, a pause (held until resume), Stop, File > Open and the view's
+//   destruction. Every take is a scoped CFrameHold. A window-thread take
+//   announces itself and the worker lets it go first, so the window thread
+//   waits at most for the read or frame step in progress; the worker never
+//   wins the lock back frame after frame.
+// - After each frame the worker asks for a repaint and, while the view can
+//   be seen, waits (holding no lock but its run lock, which the window
+//   thread never waits for) until the view has painted the frame, at most
+//   kPaintWaitMs. Painting then never waits for a frame step, and the
+//   window thread's queue runs dry between frames, so input, menus and the
+//   toolbar are served while a run goes on.
+// - A run is ended from the window thread by marking it while holding the
+//   frame lock: the worker checks the mark at every take and returns
+//   without another read, engine call or write. The worker never waits for
+//   the window thread while holding the frame lock: it posts messages
+//   (run started, ended or failed) and hides the progress dialog
+//   asynchronously.
+// - Values shared by the two threads outside the frame lock are
+//   std::atomic; sequentially consistent unless a use says otherwise.
 #pragma once
 
 #include "classlib.h"
 #include "resource.h"
 
+#include <atomic>
 #include <vector>
 
 #include "app/dialogs/DialogProc.h"
@@ -14,12 +43,19 @@
 #include "app/video/AVIWriter.h"
 #include "app/video/CamCapture.h"
 #include "app/video/FrameImage.h"
+#include "app/view/FrameLock.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 
 class CMainFrame;
 
 // The worker of one run; its parameter is the view.
 UINT ProcessThreadProc(LPVOID pParam);
+
+// Messages the worker posts to the view.
+enum {
+    WM_VIEW_RUN_ENDED = WM_APP + 1,    // a run's worker has finished its run
+    WM_VIEW_RUN_FAILED,                // a run ended on an error: m_strRunFailure says which
+};
 
 class CQelView : public CScrollView {
 protected:
@@ -32,15 +68,15 @@ public:
     // A run's worker is active: set by the worker when its run starts,
     // cleared when the run ends, by Stop and by File > Open when it ends a
     // worker. Shared with the worker, read and written whole.
-    volatile LONG m_bRunning;
+    std::atomic<LONG> m_bRunning;
     // The run lock: held by the worker for its whole run. A binary
     // semaphore, so that the window thread can free it from the hold of a
     // worker that it ends.
     CSemaphore m_csRun;
-    // The frame lock (recursive): guards the reader's reads, the frame
-    // images, the engine call and the output writes; held by the window
-    // thread while a run is paused.
-    CCriticalSection m_csFrame;
+    // The frame lock (recursive, the window thread first): guards the
+    // reader's reads, the frame images, the engine call and the output
+    // writes; held by the window thread while a run is paused.
+    CFrameLock m_csFrame;
     CCamCapture m_camCapture;
     CAVIWriter m_aviWriter;
     IplImage* m_pInputImage;    // copy of the current input frame
@@ -48,12 +84,12 @@ public:
     IplImage* m_pWriterImage;   // its left part, width cut to a multiple of 4
     std::vector<IplImage*> m_vecMiddleImages;   // drawn between the two; entries owned
     CString m_strInputPath;
-    volatile double m_dFps;     // frames per second over the last 5 frames
+    std::atomic<double> m_dFps; // frames per second over the last 5 frames
     CWnd* m_pStatusBar;         // the status bar as painting last found it
     CWinThread* m_pWorker;      // the worker of the current or last run
     int m_nOutputMode;          // 0 nothing, 1 AVI file, 2 BMP series
     int m_nFrameCount;
-    volatile LONG m_nFramesDone;
+    std::atomic<LONG> m_nFramesDone;
     int m_nOutputWidth;
     int m_nOutputHeight;
     double m_dMagnification;    // 2.0 or 4.0
@@ -74,11 +110,11 @@ public:
     // been ended from the window thread. Written under the frame lock; the
     // worker checks it each time it takes the frame lock and does nothing
     // more for the run once it no longer names it.
-    volatile DWORD m_dwRunWorkerId;
+    std::atomic<DWORD> m_dwRunWorkerId;
     // Thread id of the worker whose hold the run lock is; 0 when nobody's
     // hold is recorded. Whoever clears it (the worker itself, or the window
     // thread ending that worker) frees the run lock.
-    volatile LONG m_nRunLockOwner;
+    std::atomic<LONG> m_nRunLockOwner;
     // The window thread holds the frame lock for a pause.
     BOOL m_bPauseHeld;
     // Thread objects of ended workers that may still be finishing; the view
@@ -86,6 +122,16 @@ public:
     std::vector<CWinThread*> m_vecEndedWorkers;
     // The first initial update has made the progress dialog and the engine.
     BOOL m_bFirstUpdateDone;
+    // Set by painting once it has drawn; the worker waits for it after each
+    // frame (auto-reset event).
+    HANDLE m_hFramePainted;
+    // Repaints the worker has asked for, and how many of them painting has
+    // answered: a paint answers the requests made before it began.
+    std::atomic<LONG> m_nPaintsAsked;
+    std::atomic<LONG> m_nPaintsDone;
+    // Why the last run ended early, for the message the window thread
+    // shows; written by the worker under the frame lock.
+    CString m_strRunFailure;
 
     virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
     virtual void OnInitialUpdate();
@@ -100,6 +146,29 @@ public:
 
     // The frame loop of a run, on the worker thread.
     void ProcessVideo();
+    // One frame step of the worker (copy, engine call, output write), under
+    // the frame lock. FALSE when the run must end at this frame.
+    BOOL ProcessFrame(IplImage* pFrame);
+    // Writes the enlarged frame in the run's output mode; FALSE, with the
+    // reason in m_strRunFailure, when it cannot be written.
+    BOOL WriteOutputFrame();
+    // Ends the run on the worker at an error: the reason is kept for the
+    // window thread, which shows it. Called under the frame lock.
+    void FailRun(const CString& strReason);
+    // Waits until the view has painted the frame just made, while it can
+    // be seen (at most kPaintWaitMs).
+    void WaitForPaint();
+
+    // Steps of File > Open.
+    BOOL ChooseInputFile(CString& strPath);
+    void EndRunForOpen();
+    BOOL OpenInput(const CString& strPath);
+    BOOL AskSettings();
+    void ShowProgressForSetup();
+    BOOL SetUpEngine();
+    BOOL OpenOutput();
+    void StartWorker();
+    void SetRunHeartbeat(BOOL bOn);
 
     // Ends the worker of the current run if it is still running: the run is
     // marked as ended, its hold of the run lock freed, and its thread object
@@ -116,6 +185,9 @@ public:
     // view deletes once they have returned.
     void RetireWorker();
     void HideProgress(BOOL bFromWorker);
+    // Frees the run lock when it is the hold of the worker with this thread
+    // id; TRUE when it was.
+    BOOL FreeRunLockOf(LONG nThreadId);
     static BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext);
     static BOOL IsSameFile(const char* a, const char* b);
 
@@ -127,5 +199,7 @@ public:
     afx_msg void OnClose();
     afx_msg void OnViewProgress();
     afx_msg void OnUpdateViewProgress(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRunFailed(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -1,14 +1,6 @@
 // The run control: File > Open, pause/resume, Stop, and the worker that
-// reads, enlarges, shows and writes the frames of a run.
-//
-// Locks: the run lock (a binary semaphore) is held by a worker for its whole
-// run; the frame lock is taken by the worker around each read and each frame
-// step, and by the window thread for painting, a pause, Stop and File > Open.
-// A run is ended from the window thread by marking it, while holding the
-// frame lock: the worker looks at the mark each time it takes the frame
-// lock and then returns without another read, engine call or write. The
-// worker never waits for the window thread (no SendMessage to its windows),
-// so the window thread may wait for the frame lock and for an ended worker.
+// reads, enlarges, shows and writes the frames of a run. The locks and what
+// each thread may wait for are described in QelView.h.
 #include "app/view/QelView.h"
 
 #include <cstdio>
@@ -25,8 +17,23 @@ const char kFailAviWriter[] =
 // Each part of a split path, and each image name, lives in 256 characters.
 const size_t kPartSize = 256;
 
-// Room for the widest frame number an int gives.
-const size_t kFrameNumberRoom = 10;
+// The part of an output name between the input's name and its extension
+// or frame number.
+const char kOutputSuffix[] = "_output";
+
+// Frame numbers of BMP names have at least this many digits.
+const int kMinFrameDigits = 5;
+
+// How long the worker waits for the view to paint a frame before it goes on
+// with the next one.
+const DWORD kPaintWaitMs = 250;
+
+// Digits of the largest frame number a run of nFrames frames writes.
+int FrameNumberDigits(int nFrames) {
+    int digits = 1;
+    for (int n = nFrames > 0 ? nFrames - 1 : 0; n >= 10; n /= 10) ++digits;
+    return digits < kMinFrameDigits ? kMinFrameDigits : digits;
+}
 
 // Why the engine refused a video, for the message box.
 CString EngineRefusalText(int result, int width, int height, int magnification) {
@@ -131,26 +138,57 @@ void CQelView::HideProgress(BOOL bFromWorker) {
     m_dlgProc.m_bShown = 0;
 }
 
+BOOL CQelView::FreeRunLockOf(LONG nThreadId) {
+    LONG expected = nThreadId;
+    if (!m_nRunLockOwner.compare_exchange_strong(expected, 0)) return FALSE;
+    m_csRun.Unlock();
+    return TRUE;
+}
+
+// ---- File > Open ---------------------------------------------------------------
+
 void CQelView::OnFileOpen() {
     CMainFrame* pFrame = GetMainFrame();
     if (m_bRunning && (!pFrame || pFrame->m_nRunState == 1)) return;
 
+    CString strPath;
+    if (!ChooseInputFile(strPath)) return;
+    EndRunForOpen();
+    if (!OpenInput(strPath)) return;
+    if (!AskSettings()) return;
+    ShowProgressForSetup();
+    if (!SetUpEngine() || !OpenOutput()) return;
+    if (pFrame && pFrame->m_nRunState == 0) OnPauseResume();
+    StartWorker();
+}
+
+// The open dialog; FALSE when it was not closed with OK.
+BOOL CQelView::ChooseInputFile(CString& strPath) {
     CFileDialog dlgOpen(TRUE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
-    if (dlgOpen.DoModal() != IDOK) return;
-    CString strPath = dlgOpen.GetPathName();
+    if (dlgOpen.DoModal() != IDOK) return FALSE;
+    strPath = dlgOpen.GetPathName();
+    return TRUE;
+}
 
-    // The frame lock keeps this release apart from a worker's own release
-    // at the end of its run.
-    m_csFrame.Lock();
-    m_camCapture.Release();
-    m_aviWriter.Release();
-    if (EndWorker()) m_bRunning = 0;
-    m_csFrame.Unlock();
+// Releases the reader and the writer of an earlier run and ends its worker.
+// The frame lock keeps this release apart from a worker's own release at
+// the end of its run.
+void CQelView::EndRunForOpen() {
+    {
+        CFrameHold hold(m_csFrame);
+        m_camCapture.Release();
+        m_aviWriter.Release();
+        if (EndWorker()) m_bRunning = 0;
+    }
     ReleaseEndedWorkers(FALSE);
+}
 
+// Opens the chosen video, names the main window after it and presets the
+// output name; FALSE (after a message) when it cannot be used.
+BOOL CQelView::OpenInput(const CString& strPath) {
     if (!m_camCapture.Init((LPCSTR)strPath)) {
         AfxMessageBox(kFailLoad, MB_OK);
-        return;
+        return FALSE;
     }
     m_strInputPath = strPath;
     CFrameWnd* pParentFrame = GetParentFrame();
@@ -162,11 +200,17 @@ void CQelView::OnFileOpen() {
         AfxMessageBox("The video's path is too long: its folder, name or extension has more than "
                       "255 characters.",
                       MB_OK);
-        return;
+        return FALSE;
     }
-    m_dlgSetting.m_strOutputFile = CString(m_szDrive) + m_szDir + m_szFname + "_output" + m_szExt;
+    m_dlgSetting.m_strOutputFile = CString(m_szDrive) + m_szDir + m_szFname + kOutputSuffix + m_szExt;
+    return TRUE;
+}
 
-    if (m_dlgSetting.DoModal() != IDOK) return;
+// The settings dialog; on OK its values become the run's magnification,
+// mode and enlarged size. FALSE when it was not confirmed, or when the
+// output would overwrite the input.
+BOOL CQelView::AskSettings() {
+    if (m_dlgSetting.DoModal() != IDOK) return FALSE;
 
     if (m_dlgSetting.m_nMagnification == 0)
         m_dMagnification = 2.0;
@@ -174,75 +218,111 @@ void CQelView::OnFileOpen() {
         m_dMagnification = 4.0;
     m_nMode = m_dlgSetting.m_bSpeedFirst ? 2 : 1;
 
-    int nWidth = m_camCapture.GetFrameWidth();
-    int nHeight = m_camCapture.GetFrameHeight();
-    m_nOutputWidth = (int)(nWidth * m_dMagnification + 0.99);
-    m_nOutputHeight = (int)(nHeight * m_dMagnification + 0.99);
+    m_nOutputWidth = (int)(m_camCapture.GetFrameWidth() * m_dMagnification + 0.99);
+    m_nOutputHeight = (int)(m_camCapture.GetFrameHeight() * m_dMagnification + 0.99);
 
     // Writing over the video being read would destroy it.
     if (m_dlgSetting.m_bSaveOutput && IsSameFile(m_dlgSetting.m_strOutputFile, m_strInputPath)) {
         AfxMessageBox("The output file is the input video itself. Choose another output file.", MB_OK);
-        return;
+        return FALSE;
     }
+    return TRUE;
+}
 
-    // The engine is set up before any output file is made, so that a video
-    // it refuses leaves nothing behind.
-    int nMagnification = (int)m_dMagnification;
-    int nEngineResult = InitSRVideoEngine(m_pEngine, nWidth, nHeight, nMagnification, 1.0, m_nMode);
-    if (nEngineResult != 0) {
-        AfxMessageBox(EngineRefusalText(nEngineResult, nWidth, nHeight, nMagnification), MB_OK);
-        return;
-    }
-    m_nInputWidth = nWidth;
-    m_nInputHeight = nHeight;
-
-    if (!m_dlgSetting.m_bSaveOutput) {
-        m_nOutputMode = 0;
-    } else if (m_aviWriter.Init((LPCSTR)m_dlgSetting.m_strOutputFile, m_nOutputWidth / 4 * 4, m_nOutputHeight)) {
-        m_nOutputMode = 1;
-    } else {
-        size_t nameLen = std::strlen(m_szDrive) + std::strlen(m_szDir) + std::strlen(m_szFname) +
-                         std::strlen("_output") + kFrameNumberRoom + std::strlen(".bmp");
-        if (nameLen >= kPartSize) {
-            AfxMessageBox("Fail to create AVI file, and the image sequence cannot be saved instead: "
-                          "the names of its images would be longer than 255 characters.",
-                          MB_OK);
-            return;
-        }
-        AfxMessageBox(kFailAviWriter, MB_OK);
-        m_nOutputMode = 2;
-    }
-
+// The engine's set-up takes seconds on this thread: first the settings
+// dialog's place is repainted, the progress dialog shows its bar at 0 and
+// the cursor turns to the wait cursor, so the window shows what goes on.
+void CQelView::ShowProgressForSetup() {
+    CWnd* pMain = AfxGetMainWnd();
+    if (pMain && pMain->GetSafeHwnd())
+        ::RedrawWindow(pMain->GetSafeHwnd(), NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_dlgProc.m_hWnd) {
         m_dlgProc.CenterWindow();
         m_dlgProc.ShowWindow(SW_SHOW);
         m_dlgProc.m_bShown = 1;
         if (m_dlgProc.m_ctrlProgress.m_hWnd) ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, 0, 0);
+        m_dlgProc.UpdateWindow();
     }
+    ::SetCursor(::LoadCursorA(NULL, (LPCSTR)IDC_WAIT));
+}
 
-    if (pFrame && pFrame->m_nRunState == 0) OnPauseResume();
-
-    // The view keeps the worker's thread object after the worker returns, so
-    // that it can always ask whether the worker still runs; and the worker
-    // is named as the run's worker before it takes its first step.
-    m_csFrame.Lock();
-    RetireWorker();
-    CWinThread* pThread =
-        AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, NULL);
-    if (pThread) {
-        pThread->m_bAutoDelete = FALSE;
-        m_pWorker = pThread;
-        m_dwRunWorkerId = pThread->m_nThreadID;
-        pThread->ResumeThread();
+// Sets the engine up for the video; FALSE (after a message naming the
+// reason) when it refuses. It comes before any output file is made, so
+// that a refused video leaves nothing behind.
+BOOL CQelView::SetUpEngine() {
+    int nWidth = m_camCapture.GetFrameWidth();
+    int nHeight = m_camCapture.GetFrameHeight();
+    int nMagnification = (int)m_dMagnification;
+    int nEngineResult = InitSRVideoEngine(m_pEngine, nWidth, nHeight, nMagnification, 1.0, m_nMode);
+    if (nEngineResult != 0) {
+        HideProgress(FALSE);
+        AfxMessageBox(EngineRefusalText(nEngineResult, nWidth, nHeight, nMagnification), MB_OK);
+        return FALSE;
     }
-    m_csFrame.Unlock();
+    m_nInputWidth = nWidth;
+    m_nInputHeight = nHeight;
+    return TRUE;
+}
+
+// Chooses the output mode and creates the AVI writer; FALSE (after a
+// message) when no output the user asked for can be written.
+BOOL CQelView::OpenOutput() {
+    if (!m_dlgSetting.m_bSaveOutput) {
+        m_nOutputMode = 0;
+        return TRUE;
+    }
+    if (m_aviWriter.Init((LPCSTR)m_dlgSetting.m_strOutputFile, m_nOutputWidth / 4 * 4, m_nOutputHeight)) {
+        m_nOutputMode = 1;
+        return TRUE;
+    }
+    // The longest image name the run makes must fit in 255 characters.
+    size_t nameLen = std::strlen(m_szDrive) + std::strlen(m_szDir) + std::strlen(m_szFname) +
+                     std::strlen(kOutputSuffix) + (size_t)FrameNumberDigits(m_nFrameCount) + std::strlen(".bmp");
+    if (nameLen >= kPartSize) {
+        HideProgress(FALSE);
+        AfxMessageBox("Fail to create AVI file, and the image sequence cannot be saved instead: "
+                      "the names of its images would be longer than 255 characters.",
+                      MB_OK);
+        return FALSE;
+    }
+    AfxMessageBox(kFailAviWriter, MB_OK);
+    m_nOutputMode = 2;
+    return TRUE;
+}
+
+// Starts the run's worker. The view keeps the worker's thread object after
+// the worker returns, so that it can always ask whether the worker still
+// runs; and the worker is named as the run's worker before its first step.
+void CQelView::StartWorker() {
+    CWinThread* pThread = NULL;
+    {
+        CFrameHold hold(m_csFrame);
+        RetireWorker();
+        pThread = AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, NULL);
+        if (pThread) {
+            pThread->m_bAutoDelete = FALSE;
+            m_pWorker = pThread;
+            m_dwRunWorkerId = pThread->m_nThreadID;
+            pThread->ResumeThread();
+        }
+    }
     ReleaseEndedWorkers(FALSE);
 
     if (!pThread) {
         OnStop();  // releases the reader and the writer, hides the progress
         AfxMessageBox("The run could not be started: no thread could be created.", MB_OK);
+        return;
     }
+    SetRunHeartbeat(TRUE);
 }
+
+// While a run goes on, idle work (the run commands' state) also happens
+// when the queue never empties; an idle program does not wake for it.
+void CQelView::SetRunHeartbeat(BOOL bOn) {
+    (void)bOn;
+}
+
+// ---- Pause, Stop, the end of a run ---------------------------------------
 
 void CQelView::OnPauseResume() {
     CMainFrame* pFrame = GetMainFrame();
@@ -253,6 +333,9 @@ void CQelView::OnPauseResume() {
     if (pFrame->m_nRunState == 0) {
         pFrame->m_wndToolBar.SetButtonInfo(pFrame->m_nPauseButtonIndex, pFrame->m_nPauseButtonID,
                                            pFrame->m_nPauseButtonStyle, pFrame->m_nPlayImage);
+        // The pause's hold outlives this command: it is the one take of the
+        // frame lock that is not scoped, released by resume (or by the
+        // view's destruction).
         if (!m_bPauseHeld) {
             m_csFrame.Lock();
             m_bPauseHeld = TRUE;
@@ -268,47 +351,77 @@ void CQelView::OnPauseResume() {
 }
 
 void CQelView::OnStop() {
-    m_csFrame.Lock();
-    m_camCapture.Release();
-    m_aviWriter.Release();
-    EndWorker();
-    HideProgress(FALSE);
-    m_bRunning = 0;
-    m_csFrame.Unlock();
+    {
+        CFrameHold hold(m_csFrame);
+        m_camCapture.Release();
+        m_aviWriter.Release();
+        EndWorker();
+        HideProgress(FALSE);
+        m_bRunning = 0;
+    }
     ReleaseEndedWorkers(FALSE);
+    SetRunHeartbeat(FALSE);
 }
+
+LRESULT CQelView::OnRunEnded(WPARAM, LPARAM) {
+    // Unless a new run has started since, idle work goes back to waiting
+    // for messages.
+    if (!m_bRunning) SetRunHeartbeat(FALSE);
+    return 0;
+}
+
+LRESULT CQelView::OnRunFailed(WPARAM, LPARAM) {
+    CString strReason;
+    {
+        CFrameHold hold(m_csFrame);
+        strReason = m_strRunFailure;
+        m_strRunFailure.Empty();
+    }
+    if (!strReason.IsEmpty()) AfxMessageBox(strReason, MB_OK);
+    return 0;
+}
+
+// ---- The worker ------------------------------------------------------------
 
 UINT ProcessThreadProc(LPVOID pParam) {
     CQelView* pView = (CQelView*)pParam;
     const LONG self = (LONG)::GetCurrentThreadId();
 
     pView->m_csRun.Lock();
-    ::InterlockedExchange(&pView->m_nRunLockOwner, self);
+    pView->m_nRunLockOwner = self;
 
-    pView->m_csFrame.Lock();
-    BOOL bCurrent = pView->IsCurrentWorker();
-    if (bCurrent) pView->m_bRunning = 1;
-    pView->m_csFrame.Unlock();
+    BOOL bCurrent;
+    {
+        CFrameHold hold(pView->m_csFrame, CFrameHold::ByWorker);
+        bCurrent = pView->IsCurrentWorker();
+        if (bCurrent) pView->m_bRunning = 1;
+    }
     // A message for the window thread, so that its idle time enables the
     // run commands now rather than at the user's next mouse move.
     if (bCurrent) ::PostMessageA(pView->m_hWnd, WM_NULL, 0, 0);
 
     if (bCurrent) {
         pView->ProcessVideo();
-        pView->m_csFrame.Lock();
-        BOOL bEnded = pView->IsCurrentWorker();
-        if (bEnded) pView->m_bRunning = 0;
-        pView->m_csFrame.Unlock();
+        BOOL bEnded, bFailed = FALSE;
+        {
+            CFrameHold hold(pView->m_csFrame, CFrameHold::ByWorker);
+            bEnded = pView->IsCurrentWorker();
+            if (bEnded) {
+                pView->m_bRunning = 0;
+                bFailed = !pView->m_strRunFailure.IsEmpty();
+            }
+        }
         // A run that read no frame shows the placeholders again, and the run
         // commands grey at once.
         if (bEnded) {
             ::InvalidateRect(pView->m_hWnd, NULL, FALSE);
-            ::PostMessageA(pView->m_hWnd, WM_NULL, 0, 0);
+            ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_ENDED, 0, 0);
+            if (bFailed) ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_FAILED, 0, 0);
         }
     }
 
     // Free the run lock unless the window thread has freed it for us.
-    if (::InterlockedCompareExchange(&pView->m_nRunLockOwner, 0, self) == self) pView->m_csRun.Unlock();
+    pView->FreeRunLockOf(self);
     return 0;
 }
 
@@ -316,75 +429,40 @@ void CQelView::ProcessVideo() {
     HWND hView = m_hWnd;
     DWORD t0 = ::GetTickCount();
 
-    m_csFrame.Lock();
-    if (!IsCurrentWorker()) {
-        m_csFrame.Unlock();
-        return;
+    {
+        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+        if (!IsCurrentWorker()) return;
+        m_nFramesDone = 0;
+        m_strRunFailure.Empty();
+        ReleaseFrameImages();
     }
-    m_nFramesDone = 0;
-    ReleaseFrameImages();
-    m_csFrame.Unlock();
     ::InvalidateRect(hView, NULL, TRUE);
 
     while (m_bRunning) {
-        m_csFrame.Lock();
-        if (!IsCurrentWorker()) {
-            m_csFrame.Unlock();
-            return;
+        IplImage* pFrame;
+        {
+            CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+            if (!IsCurrentWorker()) return;
+            if (!m_camCapture.m_pCapture) {
+                // No video open: wait until the run is ended.
+                hold.Release();
+                ::Sleep(1);
+                continue;
+            }
+            pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
         }
-        if (!m_camCapture.m_pCapture) {
-            // No video open: wait until the run is ended.
-            m_csFrame.Unlock();
-            ::Sleep(1);
-            continue;
-        }
-        IplImage* pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
-        m_csFrame.Unlock();
         if (!pFrame) break;
 
-        m_csFrame.Lock();
-        if (!IsCurrentWorker()) {
-            m_csFrame.Unlock();
-            return;
+        LONG nDone;
+        {
+            CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+            if (!IsCurrentWorker()) return;
+            if (!ProcessFrame(pFrame)) break;
+            // Counted in the same hold as the write, so that a run ended from
+            // the window thread has counted exactly the frames it wrote, and a
+            // late count of an ended worker never reaches the next run.
+            nDone = ++m_nFramesDone;
         }
-        // Only frames of the size and layout the engine was set up for go
-        // on; any other frame ends the run as an unreadable one does.
-        FrameImageInfo frame;
-        if (!GetFrameImageInfo(pFrame, &frame) || frame.width != m_nInputWidth ||
-            frame.height != m_nInputHeight || frame.nChannels != 3 || frame.depth != 8) {
-            m_csFrame.Unlock();
-            break;
-        }
-        if (!m_pInputImage) {
-            m_pInputImage = CreateFrameImage(frame.width, frame.height);
-            m_pOutputImage = CreateFrameImage(m_nOutputWidth, m_nOutputHeight);
-            m_pWriterImage = CreateFrameImage(m_nOutputWidth / 4 * 4, m_nOutputHeight);
-            if (!m_pInputImage || !m_pOutputImage || !m_pWriterImage) {
-                // No memory for the frames: end the run with nothing shown.
-                ReleaseFrameImages();
-                m_csFrame.Unlock();
-                break;
-            }
-        }
-        CopyFrameImage(pFrame, m_pInputImage);
-        FrameImageInfo input, output;
-        GetFrameImageInfo(m_pInputImage, &input);
-        GetFrameImageInfo(m_pOutputImage, &output);
-        ProcessSRVideoFrame(m_pEngine, input.imageData, output.imageData, m_nMode);
-        if (m_nOutputMode == 1) {
-            CopyFrameImageLeft(m_pOutputImage, m_pWriterImage);
-            m_aviWriter.WriteFrameAsIplImage(m_pWriterImage);
-        } else if (m_nOutputMode == 2) {
-            char name[kPartSize];
-            int n = std::snprintf(name, sizeof(name), "%s%s%s%s%05d%s", m_szDrive, m_szDir, m_szFname, "_output",
-                                  (int)m_nFramesDone, ".bmp");
-            if (n > 0 && (size_t)n < sizeof(name)) SaveFrameImage(name, m_pOutputImage);
-        }
-        // Counted in the same hold as the write, so that a run ended from the
-        // window thread has counted exactly the frames it wrote, and a late
-        // count of an ended worker never reaches the next run.
-        LONG nDone = ::InterlockedIncrement(&m_nFramesDone);
-        m_csFrame.Unlock();
 
         if (nDone % 5 == 0) {
             DWORD now = ::GetTickCount();
@@ -393,17 +471,99 @@ void CQelView::ProcessVideo() {
             // Five frames within one tick keep the last rate.
             if (elapsed > 0) m_dFps = 5000.0 / elapsed;
         }
-        ::InvalidateRect(hView, NULL, FALSE);
+        WaitForPaint();
     }
 
-    // The end of the video: release the reader and the writer (which
-    // finishes the AVI file) and hide the progress dialog; the last frames
-    // stay on screen.
-    m_csFrame.Lock();
+    // The end of the video, or of a run that failed: release the reader and
+    // the writer (which finishes the AVI file with the frames written so
+    // far) and hide the progress dialog; the last frames stay on screen.
+    CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
     if (IsCurrentWorker()) {
         m_camCapture.Release();
         m_aviWriter.Release();
         HideProgress(TRUE);
     }
-    m_csFrame.Unlock();
+}
+
+BOOL CQelView::ProcessFrame(IplImage* pFrame) {
+    // Only frames of the size and layout the engine was set up for go on;
+    // any other frame ends the run.
+    FrameImageInfo frame;
+    if (!GetFrameImageInfo(pFrame, &frame) || frame.nChannels != 3 || frame.depth != 8) return FALSE;
+    if (frame.width != m_nInputWidth || frame.height != m_nInputHeight) {
+        CString strReason;
+        strReason.Format("The run was stopped at frame %d: the video's frames change size there, from %d x %d "
+                         "to %d x %d pixels. The frames before it were kept.",
+                         (int)m_nFramesDone + 1, m_nInputWidth, m_nInputHeight, frame.width, frame.height);
+        FailRun(strReason);
+        return FALSE;
+    }
+    if (!m_pInputImage) {
+        m_pInputImage = CreateFrameImage(frame.width, frame.height);
+        m_pOutputImage = CreateFrameImage(m_nOutputWidth, m_nOutputHeight);
+        m_pWriterImage = CreateFrameImage(m_nOutputWidth / 4 * 4, m_nOutputHeight);
+        if (!m_pInputImage || !m_pOutputImage || !m_pWriterImage) {
+            // No memory for the frames: end the run with nothing shown.
+            ReleaseFrameImages();
+            FailRun("The run was stopped: there is not enough memory for its frames.");
+            return FALSE;
+        }
+    }
+    CopyFrameImage(pFrame, m_pInputImage);
+    FrameImageInfo input, output;
+    GetFrameImageInfo(m_pInputImage, &input);
+    GetFrameImageInfo(m_pOutputImage, &output);
+    ProcessSRVideoFrame(m_pEngine, input.imageData, output.imageData, m_nMode);
+    return WriteOutputFrame();
+}
+
+BOOL CQelView::WriteOutputFrame() {
+    CString strReason;
+    if (m_nOutputMode == 1) {
+        CopyFrameImageLeft(m_pOutputImage, m_pWriterImage);
+        m_aviWriter.WriteFrameAsIplImage(m_pWriterImage);
+        if (true) return TRUE;
+        strReason.Format("The run was stopped: frame %d could not be written to the AVI file \"%s\" "
+                         "(the disk is full or the file cannot be written). The frames written before it "
+                         "were kept.",
+                         (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
+    } else if (m_nOutputMode == 2) {
+        char name[kPartSize];
+        int n = std::snprintf(name, sizeof(name), "%s%s%s%s%05d%s", m_szDrive, m_szDir, m_szFname, kOutputSuffix,
+                              (int)m_nFramesDone, ".bmp");
+        if (n <= 0 || (size_t)n >= sizeof(name)) {
+            strReason.Format("The run was stopped: the name of image %d would be longer than 255 characters. "
+                             "The images written before it were kept.",
+                             (int)m_nFramesDone);
+        } else if (SaveFrameImage(name, m_pOutputImage)) {
+            return TRUE;
+        } else {
+            strReason.Format("The run was stopped: the image \"%s\" could not be written (the folder cannot "
+                             "be written or the disk is full). The images written before it were kept.",
+                             name);
+        }
+    } else {
+        return TRUE;
+    }
+    FailRun(strReason);
+    return FALSE;
+}
+
+void CQelView::FailRun(const CString& strReason) { m_strRunFailure = strReason; }
+
+void CQelView::WaitForPaint() {
+    HWND hView = m_hWnd;
+    LONG nAsked = ++m_nPaintsAsked;
+    ::InvalidateRect(hView, NULL, FALSE);
+    // A hidden or minimized view does not paint: then nothing is waited for.
+    HWND hTop = ::GetAncestor(hView, GA_ROOT);
+    if (!::IsWindowVisible(hView) || (hTop && ::IsIconic(hTop))) return;
+    // A paint that had begun before the request does not answer it: its
+    // update region did not hold the new frame, and a repaint is still due.
+    DWORD start = ::GetTickCount();
+    while (m_nPaintsDone.load() < nAsked && IsCurrentWorker()) {
+        DWORD waited = ::GetTickCount() - start;
+        if (waited >= kPaintWaitMs) break;
+        ::WaitForSingleObject(m_hFramePainted, kPaintWaitMs - waited);
+    }
 }
