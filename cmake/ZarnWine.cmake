@@ -33,6 +33,11 @@ endfunction()
 # end a class-library program that never set up OLE with exit code 0.
 function(zarn_add_win_test name target)
   add_test(NAME ${name} COMMAND $<TARGET_FILE:${target}> ${ARGN})
+  zarn_win_test_properties(${name})
+endfunction()
+
+# The properties every Win32 test has (for tests registered by hand).
+function(zarn_win_test_properties name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "WINEPREFIX=${ZARN_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
     RESOURCE_LOCK xdisplay

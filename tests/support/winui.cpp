@@ -554,9 +554,14 @@ int Pixels::count(COLORREF colour, int x0, int y0, int x1, int y1) const {
 }
 
 Pixels Capture(HWND hwnd, bool clientOnly) {
+    if (!hwnd || !IsWindow(hwnd)) return Pixels();
+    OnUi([hwnd] { RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
+    return CaptureAsIs(hwnd, clientOnly);
+}
+
+Pixels CaptureAsIs(HWND hwnd, bool clientOnly) {
     Pixels p;
     if (!hwnd || !IsWindow(hwnd)) return p;
-    OnUi([hwnd] { RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); });
     RECT r = {};
     if (clientOnly) {
         GetClientRect(hwnd, &r);

@@ -186,6 +186,9 @@ struct Pixels {
 };
 // What the window shows now (its client area, or the whole window).
 Pixels Capture(HWND hwnd, bool clientOnly = true);
+// The window's pixels as they are, without letting the window thread repaint
+// first (for looking at a window while its thread is busy).
+Pixels CaptureAsIs(HWND hwnd, bool clientOnly = true);
 // Writes the pixels as a 24-bit BMP file (for looking at a failure).
 bool SaveBmp(const Pixels& pixels, const std::string& path);
 // Saves a capture of the window (the main window when none is given) when

@@ -305,22 +305,40 @@ int main() {
             ZCHECK(!ProgressShown(), "the progress dialog stays hidden");
         }
 
-        // ---- Image names that would not fit: no run.
+        // ---- Image names: the longest name the run makes (five digits for
+        // a short video) must fit in 255 characters; one more refuses the run.
         {
-            std::string deep = folder + std::string(200, 'd') + "\\";
-            CreateDirectoryA(deep.c_str(), nullptr);
-            const std::string longVideo = deep + "v.avi";
-            ZCHECK(MakeVideo(longVideo, 64, 48, 2), "a video in a deep folder is made");
-            CWinThread* before = LastWorker();
-            RunSettings s;
-            s.output = folder + "no_such_folder\\out.avi";
-            ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
-            std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
-            ZCHECK(text.find("longer than 255") != std::string::npos,
-                   "the user is told the image names would be too long (" + text + ")");
-            winui::Pause(300);
-            ZCHECK(LastWorker() == before && !Running(), "no run starts");
-            ZCHECK(!FileExists(deep + "v_output00000.bmp"), "no image is written");
+            struct NameCase {
+                size_t nameLength;   // of the longest image name
+                bool runs;
+            };
+            const NameCase cases[] = {{255, true}, {256, false}};
+            const size_t tail = std::strlen("v") + std::strlen("_output") + 5 + std::strlen(".bmp");
+            for (const NameCase& c : cases) {
+                // A folder of exactly the length that gives names of c.nameLength.
+                std::string deep = folder + "n" + std::to_string(c.nameLength);
+                deep += std::string(c.nameLength - tail - deep.size() - 1, 'd') + "\\";
+                CreateDirectoryA(deep.c_str(), nullptr);
+                const std::string longVideo = deep + "v.avi";
+                const std::string what = std::to_string(c.nameLength) + "-character image names";
+                ZCHECK(MakeVideo(longVideo, 64, 48, 2), "a video in a deep folder is made for " + what);
+                CWinThread* before = LastWorker();
+                RunSettings s;
+                s.output = folder + "no_such_folder\\out.avi";
+                ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
+                std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
+                if (c.runs) {
+                    ZCHECK(text == kAviFailure, "the user is told the AVI file cannot be made (" + text + ")");
+                    ZCHECK(WaitRunEnd(), "the run of " + what + " ends");
+                    ZCHECK(FileExists(deep + "v_output00001.bmp"), "its images are written with " + what);
+                } else {
+                    ZCHECK(text.find("longer than 255") != std::string::npos,
+                           "the user is told the image names would be too long (" + text + ")");
+                    winui::Pause(300);
+                    ZCHECK(LastWorker() == before && !Running(), "no run starts with " + what);
+                    ZCHECK(!FileExists(deep + "v_output00000.bmp"), "no image is written");
+                }
+            }
         }
 
         // ---- A video with no readable frame: the run ends at once and the

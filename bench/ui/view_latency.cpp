@@ -1,0 +1,117 @@
+// How soon the window thread answers while a run goes on: posts WM_NULL to
+// the main window again and again during a run at x2 and at x4, and prints
+// the time from each post to the moment the window thread takes the
+// message, median and maximum, beside the run's frame step. A program that
+// prints figures, not a test: run it on an idle machine, and compare the
+// figures of one run with each other.
+//
+//   build/bench/ui/view_latency.exe [--size WxH] [--seconds S]
+//
+// (under the test display: scripts/with-xvfb build build/bench/ui/view_latency.exe)
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/stdout_tap.h"
+#include "tests/win/view/view_helpers.h"
+
+using namespace viewtest;
+
+namespace {
+
+const WPARAM kProbe = 0x5A41524E;   // marks the probes among other WM_NULLs
+std::atomic<LONG> g_answered{0};    // the number of the last probe taken
+HANDLE g_answer = nullptr;
+
+LRESULT CALLBACK TakeMessageHook(int code, WPARAM removed, LPARAM lParam) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_NULL && msg->wParam == kProbe) {
+        g_answered = (LONG)msg->lParam;
+        SetEvent(g_answer);
+    }
+    return CallNextHookEx(nullptr, code, removed, lParam);
+}
+
+double Ms(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER freq) {
+    return 1000.0 * (double)(to.QuadPart - from.QuadPart) / (double)freq.QuadPart;
+}
+
+struct Figures {
+    std::vector<double> answers;
+    double frameStepMs = 0.0;
+};
+
+Figures Measure(const std::string& video, bool x4, int seconds) {
+    Figures f;
+    const std::string folder = TempFolder(x4 ? "latency_x4" : "latency_x2");
+    RunSettings s;
+    s.x4 = x4;
+    s.output = folder + "out.avi";
+    if (!StartRun(video, s) || !WaitRunning(120000)) return f;
+    long firstLine = stdouttap::Count();
+    DWORD started = GetTickCount();
+
+    LARGE_INTEGER freq;
+    QueryPerformanceFrequency(&freq);
+    HWND frame = winui::MainWindow();
+    LONG probe = 0;
+    while (Running() && GetTickCount() - started < (DWORD)seconds * 1000) {
+        ++probe;
+        LARGE_INTEGER posted, taken;
+        ResetEvent(g_answer);
+        QueryPerformanceCounter(&posted);
+        PostMessageA(frame, WM_NULL, kProbe, probe);
+        while (g_answered.load() != probe) WaitForSingleObject(g_answer, 100);
+        QueryPerformanceCounter(&taken);
+        f.answers.push_back(Ms(posted, taken, freq));
+        winui::Pause(20 + (int)(probe * 7 % 30));
+    }
+    long lines = stdouttap::Count() - firstLine;
+    if (lines > 0) f.frameStepMs = (double)(GetTickCount() - started) / (double)lines;
+    winui::ClickToolbarButton(IDC_STOP);
+    winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000);
+    return f;
+}
+
+void Print(const char* what, Figures f) {
+    if (f.answers.empty()) {
+        std::printf("%-4s no run\n", what);
+        return;
+    }
+    std::sort(f.answers.begin(), f.answers.end());
+    std::printf("%-4s frame step %8.1f ms   answer to WM_NULL: median %7.1f ms, max %7.1f ms (%zu probes)\n", what,
+                f.frameStepMs, f.answers[f.answers.size() / 2], f.answers.back(), f.answers.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int width = 320, height = 240, seconds = 20;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atoi(argv[i + 1]);
+    }
+    stdouttap::Start("time cost: ");
+    g_answer = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    winui::Options options;
+    options.timeoutMs = 3600000;
+    int rc = winui::RunProgram(winui::AtMainWindow([=](HWND) {
+                                   winui::OnUi([] {
+                                       SetWindowsHookExA(WH_GETMESSAGE, TakeMessageHook, nullptr,
+                                                         GetCurrentThreadId());
+                                   });
+                                   const std::string folder = TempFolder("latency");
+                                   const std::string video = folder + "clip.avi";
+                                   MakeVideo(video, width, height, 600);
+                                   std::printf("input %d x %d, %d s a run\n", width, height, seconds);
+                                   Print("x2", Measure(video, false, seconds));
+                                   Print("x4", Measure(video, true, seconds));
+                                   std::fflush(stdout);
+                               }),
+                               options);
+    return rc;
+}

@@ -1,0 +1,205 @@
+// The window answers during a run: Stop, pause and closing the main window
+// take effect after at most the frame step in progress, on a clip whose
+// frame step is long (x4), counted in frames ("time cost" lines of the
+// engine) so that a loaded machine does not change the verdict. Also: the
+// progress dialog is owned by the main window, and Pause and Stop are drawn
+// enabled while a run goes on.
+//
+// With ZARN_RESPOND_SCENARIO=close the program runs one close try (ctest
+// runs it ten times); otherwise it runs the Stop and pause tries and the
+// ownership and toolbar checks.
+#include <cstdlib>
+
+#include "tests/support/stdout_tap.h"
+#include "tests/win/view/view_helpers.h"
+
+using namespace viewtest;
+
+namespace {
+
+const int kTries = 10;
+
+long Lines() { return stdouttap::Count(); }
+
+// A clip whose frames take a while at x4 (each is enlarged to 512 x 384).
+std::string LongClip(const char* folderName, int frames) {
+    const std::string folder = TempFolder(folderName);
+    const std::string video = folder + "clip.avi";
+    ZCHECK(MakeVideo(video, 128, 96, frames), "a 128 x 96 clip is made");
+    return video;
+}
+
+RunSettings X4(const std::string& output) {
+    RunSettings s;
+    s.x4 = true;
+    s.output = output;
+    return s;
+}
+
+bool WaitLines(long n, int timeoutMs = 120000) {
+    return winui::WaitFor([n] { return Lines() >= n; }, timeoutMs);
+}
+
+// The time of one frame step, measured over a few frames of the run.
+int FrameStepMs() {
+    long first = Lines();
+    DWORD t0 = GetTickCount();
+    WaitLines(first + 3);
+    int ms = (int)(GetTickCount() - t0) / 3;
+    return ms > 0 ? ms : 1;
+}
+
+// A point somewhere inside a frame step, different for each try.
+void SleepIntoStep(int stepMs, int tryIndex) { winui::Pause((stepMs * (tryIndex * 37 % 100)) / 100); }
+
+bool RunStopped() { return winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000); }
+
+void StopTries() {
+    const std::string video = LongClip("respond_stop", 200);
+    int stepMs = 0;
+    for (int t = 0; t < kTries; ++t) {
+        const std::string folder = TempFolder("respond_stop_out");
+        ZCHECK(StartRun(video, X4(folder + "stopped.avi")), "a run is started");
+        ZCHECK(WaitRunning(), "the run goes on");
+        if (t == 0) {
+            stepMs = FrameStepMs();
+            std::printf("frame step at x4 (128 x 96 -> 512 x 384): %d ms\n", stepMs);
+        } else {
+            WaitLines(Lines() + 1 + t % 3);
+        }
+        SleepIntoStep(stepMs, t);
+        long atClick = Lines();
+        ZCHECK(winui::ClickToolbarButton(IDC_STOP), "Stop is clicked");
+        ZCHECK(RunStopped(), "Stop ends the run");
+        long after = Lines() - atClick;
+        ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) +
+                               ": " + std::to_string(after) + " frames after the click)");
+        AviFacts avi = ReadAvi(folder + "stopped.avi");
+        ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the stopped run's AVI file plays");
+    }
+}
+
+void PauseTries() {
+    const std::string video = LongClip("respond_pause", 400);
+    const std::string folder = TempFolder("respond_pause_out");
+    ZCHECK(StartRun(video, X4(folder + "paused.avi")), "a run is started");
+    ZCHECK(WaitRunning(), "the run goes on");
+    int stepMs = FrameStepMs();
+    for (int t = 0; t < kTries; ++t) {
+        WaitLines(Lines() + 1 + t % 2);
+        SleepIntoStep(stepMs, t);
+        long atClick = Lines();
+        ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "Pause is clicked");
+        ZCHECK(winui::WaitFor([] { return RunState() == 0; }, 60000), "the run is paused");
+        // Room for the step in progress to end, and for a wrong one more.
+        winui::Pause(2 * stepMs + 200);
+        long paused = Lines();
+        ZCHECK(paused - atClick <= 1, "pause waits at most for the frame step in progress (try " +
+                                          std::to_string(t + 1) + ": " + std::to_string(paused - atClick) +
+                                          " frames after the click)");
+        winui::Pause(2 * stepMs + 200);
+        ZCHECK_EQ(paused, Lines(), "no frame is enlarged while the pause holds");
+        ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "Resume is clicked");
+        ZCHECK(WaitLines(paused + 1, 60000), "after resume the run goes on");
+    }
+    winui::ClickToolbarButton(IDC_STOP);
+    ZCHECK(RunStopped(), "Stop ends the run");
+}
+
+// The progress dialog belongs to the main window (it stays above it), and
+// the run commands look enabled on the toolbar while the run goes on.
+void OwnerAndToolbar() {
+    const std::string video = LongClip("respond_toolbar", 200);
+    const std::string folder = TempFolder("respond_toolbar_out");
+    ZCHECK(StartRun(video, X4(folder + "out.avi")), "a run is started");
+    ZCHECK(WaitRunning(), "the run goes on");
+    HWND progress = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_hWnd; });
+    ZCHECK(progress && GetWindow(progress, GW_OWNER) == winui::MainWindow(),
+           "the progress dialog is owned by the main window");
+
+    WaitLines(Lines() + 2);
+    for (UINT command : {(UINT)ID_PAUSE_RESUME, (UINT)IDC_STOP}) {
+        bool enabled = winui::WaitFor([command] { return winui::ToolbarButton(command).enabled; }, 5000);
+        ZCHECK(enabled, "the toolbar button is enabled during the run");
+        // Drawn enabled: a greyed button is drawn without its dark outline
+        // pixels; an enabled picture has black or dark pixels in it.
+        winui::ToolButton b = winui::ToolbarButton(command);
+        winui::Pixels p = winui::Capture(winui::Toolbar());
+        int dark = 0;
+        for (int y = b.rect.top + 2; y < b.rect.bottom - 2; ++y)
+            for (int x = b.rect.left + 2; x < b.rect.right - 2; ++x) {
+                COLORREF c = p.at(x, y);
+                if (c != 0xFFFFFFFF && GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64) ++dark;
+            }
+        ZCHECK(dark > 0, "the button is drawn enabled (dark pixels in its picture)");
+    }
+    winui::ClickToolbarButton(IDC_STOP);
+    ZCHECK(RunStopped(), "Stop ends the run");
+}
+
+// After OK in the Setting dialog, the engine's set-up (seconds, on the
+// window thread) starts only once the dialog is gone and the progress
+// dialog is shown and drawn with its bar at 0.
+void ProgressBeforeSetup() {
+    const std::string folder = TempFolder("respond_setup");
+    const std::string video = folder + "clip.avi";
+    ZCHECK(MakeVideo(video, 320, 240, 3), "a 320 x 240 clip is made");
+    HWND progress = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_hWnd; });
+    HWND frame = winui::MainWindow();
+    HWND setting = OpenVideo(video);
+    ZCHECK(setting != nullptr, "the Setting dialog comes up");
+    if (!setting) return;
+    winui::SetCheck(setting, IDC_RADIO_X2, false);
+    winui::SetCheck(setting, IDC_RADIO_X4, true);
+    winui::SetCheck(setting, IDC_CHECK_OUTPUT_FILE, false);
+    winui::PressButton(setting, IDOK);
+
+    // Looked at from this thread only: the window thread is busy.
+    ZCHECK(winui::WaitFor([progress] { return IsWindowVisible(progress) != FALSE; }, 20000),
+           "the progress dialog is shown");
+    ZCHECK(!IsWindow(setting) || !IsWindowVisible(setting), "the Setting dialog is gone when the progress shows");
+    DWORD_PTR answer = 0;
+    bool busy = SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 300, &answer) == 0;
+    ZCHECK(busy, "the engine's set-up is still going on then");
+    winui::Pixels shown = winui::CaptureAsIs(progress);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    int facePixels = shown.count(face, 0, 0, shown.width, shown.height);
+    ZCHECK(facePixels * 2 > shown.width * shown.height, "the progress dialog is drawn during the set-up");
+    HWND bar = winui::Descendant(progress, IDC_PROGRESS_BAR);
+    winui::Pixels barPixels = winui::CaptureAsIs(bar);
+    COLORREF filled = GetSysColor(COLOR_HIGHLIGHT);
+    ZCHECK_EQ(0, barPixels.count(filled, 0, 0, barPixels.width, barPixels.height), "its bar is drawn at 0");
+    ZCHECK(WaitRunEnd(), "the run ends");
+}
+
+// One close try: the main window is closed during a frame step.
+void CloseTry() {
+    const std::string video = LongClip("respond_close", 200);
+    const std::string folder = TempFolder("respond_close_out");
+    ZCHECK(StartRun(video, X4(folder + "closed.avi")), "a run is started");
+    ZCHECK(WaitRunning(), "the run goes on");
+    int stepMs = FrameStepMs();
+    SleepIntoStep(stepMs, (int)(GetTickCount() % 10));
+    long atClose = Lines();
+    ZCHECK(winui::CloseProgram(60000), "the program closes");
+    long after = Lines() - atClose;
+    ZCHECK(after <= 1, "closing waits at most for the frame step in progress (" + std::to_string(after) +
+                           " frames after the close)");
+    AviFacts avi = ReadAvi(folder + "closed.avi");
+    ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the closed run's AVI file plays");
+}
+
+}  // namespace
+
+int main() {
+    ZCHECK(stdouttap::Start("time cost: "), "the engine's output is counted");
+    const char* scenario = std::getenv("ZARN_RESPOND_SCENARIO");
+    if (scenario && std::string(scenario) == "close") return RunChecked(winui::AtMainWindow([](HWND) { CloseTry(); }));
+    return RunChecked(winui::AtMainWindow([](HWND) {
+                          ProgressBeforeSetup();
+                          OwnerAndToolbar();
+                          StopTries();
+                          PauseTries();
+                      }),
+                      LongRun());
+}
