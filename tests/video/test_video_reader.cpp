@@ -121,6 +121,64 @@ TEST(VideoReader, ReadsAviFilesOfSeveralCodecs) {
     }
 }
 
+TEST(VideoReader, FramesComeAtTheirOwnSizeWhenTheSizeChanges) {
+    // MJPEG streams of pattern frames joined without decoding (by ffmpeg),
+    // so that the size changes mid-stream while the file's header keeps the
+    // first size. Every frame must come at its own size with its own
+    // pixels: the video library alone repeats the last frame of the first
+    // size, or garbles the frame, at the first size.
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg joins the test streams";
+    TempDir dir;
+    const int kSegment = 20;
+    const struct {
+        const char* what;
+        std::vector<cv::Size> sizes;
+    } cases[] = {
+        {"larger", {{160, 120}, {320, 240}}},
+        {"smaller", {{320, 240}, {160, 120}}},
+        {"wider only", {{160, 120}, {320, 120}}},
+        {"there and back", {{160, 120}, {320, 240}, {160, 120}}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string list = dir.File("list" + std::to_string(n) + ".txt");
+        const std::string joined = dir.File("joined" + std::to_string(n++) + ".avi");
+        std::vector<std::string> segments;
+        std::ofstream names(list);
+        for (const cv::Size& size : c.sizes) {
+            segments.push_back(dir.File("segment" + std::to_string(segments.size()) + ".avi"));
+            MakeVideo(segments.back(), size.width, size.height, kSegment, "MJPG");
+            names << "file '" << segments.back() << "'\n";
+        }
+        names.close();
+        const std::string cmd =
+            "ffmpeg -loglevel error -y -f concat -safe 0 -i \"" + list + "\" -c copy \"" + joined + "\"";
+        ASSERT_EQ(0, std::system(cmd.c_str()));
+
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(joined.c_str()));
+        EXPECT_EQ(c.sizes[0].width, reader.GetFrameWidth()) << "the header's size";
+        for (size_t k = 0; k < segments.size(); ++k) {
+            cv::VideoCapture expected(segments[k], cv::CAP_FFMPEG);
+            for (int i = 0; i < kSegment; ++i) {
+                cv::Mat want;
+                ASSERT_TRUE(expected.read(want));
+                IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+                ASSERT_NE(frame, nullptr) << "segment " << k << " frame " << i;
+                ASSERT_EQ(c.sizes[k], cv::Size(frame->width, frame->height)) << "segment " << k << " frame " << i;
+                ASSERT_EQ(0, frame->widthStep % 4);
+                // Frames of the header's size are the library's own; the
+                // others come from another JPEG decoder: near, not equal
+                // (the frames before and after differ by 6 or more).
+                const double meanDifference = cv::norm(cv::cvarrToMat(frame), want, cv::NORM_L1) / want.total() / 3;
+                EXPECT_LE(meanDifference, c.sizes[k] == c.sizes[0] ? 0.0 : 2.0) << "segment " << k << " frame " << i;
+            }
+        }
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+    }
+}
+
 TEST(VideoReader, EveryFrameHoldsItsOwnDecodedPixels) {
     // The frame image is reused from frame to frame: each frame, the first
     // and the later ones, must hold exactly what the decoder gives for it,
