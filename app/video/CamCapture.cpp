@@ -7,44 +7,9 @@
 #include <opencv2/videoio.hpp>
 
 #include "app/video/HostPath.h"
+#include "app/video/PictureHeader.h"
 
 #include <sys/stat.h>
-
-namespace {
-
-// The size a JPEG picture declares in its frame header (SOFn); false when
-// the bytes are not a well-formed JPEG up to that header.
-bool JpegPictureSize(const cv::Mat& bytes, int* width, int* height) {
-    if (bytes.empty() || bytes.depth() != CV_8U || !bytes.isContinuous()) return false;
-    const uchar* p = bytes.ptr();
-    const size_t n = bytes.total() * bytes.elemSize();
-    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
-    size_t i = 2;
-    while (i + 4 <= n) {
-        if (p[i] != 0xFF) return false;
-        const uchar marker = p[i + 1];
-        if (marker == 0xFF) {   // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9) return false;   // a scan or the end before any frame header
-        const size_t length = static_cast<size_t>(p[i + 2]) << 8 | p[i + 3];
-        if (length < 2 || i + 2 + length > n) return false;
-        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            // precision, height, width, components, 3 bytes per component
-            const uchar* h = p + i + 4;
-            if (length < 8 || length != 8 + 3u * h[5]) return false;
-            *height = h[1] << 8 | h[2];
-            *width = h[3] << 8 | h[4];
-            return *width > 0 && *height > 0;
-        }
-        i += 2 + length;
-    }
-    return false;
-}
-
-}  // namespace
 
 // What the reader holds while a video is open: the capture and the frame
 // image it hands out (rows padded to 4 bytes, which the decoder's own frames
@@ -53,19 +18,22 @@ bool JpegPictureSize(const cv::Mat& bytes, int* width, int* height) {
 // The video library converts every decoded frame at the size the file's
 // header gives: a frame of another size mid-stream comes out at that size,
 // as a copy of the frame before it (a larger frame) or as garbled pixels (a
-// smaller or narrower one), and its properties keep the header's size. For a
-// video of JPEG pictures the reader therefore reads the file a second time,
-// picture by picture undecoded, and hands out a frame whose picture declares
-// another size than the first picture at its own size, decoded from the
-// picture itself.
+// smaller or narrower one), and the properties keep the header's size. So
+// the reader also reads the file packet by packet, undecoded, and follows
+// the size the pictures declare (PictureHeader.h); a frame whose picture
+// declares another size than the first one is handed out at its own size,
+// decoded from its picture where that is a JPEG picture and black where the
+// reader has no decoder of its own for it.
 struct CamCaptureHandle {
     cv::VideoCapture capture;
     cv::Mat decoded;   // the decoder's last frame, or a header over frame's pixels
     IplImage* frame = nullptr;
 
-    cv::VideoCapture pictures;   // the same file, undecoded; closed for other codecs
-    cv::Size firstPicture;       // the size the first picture declares
-    cv::Size firstFrame;         // the size the first frame came out at
+    cv::VideoCapture packets;                // the same file, undecoded; closed when sizes cannot be followed
+    PictureCoding coding = kUnknownCoding;   // judged from the first packet
+    cv::Size firstPicture;                   // the size the first picture declares
+    cv::Size picture;                        // the size the latest declaration gives
+    cv::Size firstFrame;                     // the size the first frame came out at
 
     ~CamCaptureHandle() {
         if (frame) cvReleaseImage(&frame);
@@ -74,29 +42,32 @@ struct CamCaptureHandle {
     // Reads and converts the next frame; NULL when there is none.
     IplImage* Next() {
         IplImage* next = Decode();
-        if (!next || !pictures.isOpened()) return next;
-        cv::Mat picture;
+        if (!next || !packets.isOpened()) return next;
+        cv::Mat packet;
+        if (!packets.read(packet) || !packet.isContinuous()) packet = cv::Mat();
+        const uchar* data = packet.ptr();
+        const size_t size = packet.total() * packet.elemSize();
         int width = 0, height = 0;
-        if (!pictures.read(picture) || !JpegPictureSize(picture, &width, &height)) {
-            // Not a video of JPEG pictures (or one the reader cannot follow
-            // from the first picture): the decoder's frames stand.
-            if (firstPicture.empty()) pictures.release();
-            return next;
-        }
         if (firstPicture.empty()) {
-            firstPicture = cv::Size(width, height);
+            // The first packet tells the coding, and must declare a size for
+            // the sizes to be followed at all.
+            coding = PictureCodingOf(data, size);
+            if (!DeclaredPictureSize(coding, data, size, &width, &height)) {
+                packets.release();
+                return next;
+            }
+            firstPicture = picture = cv::Size(width, height);
             firstFrame = cv::Size(next->width, next->height);
             return next;
         }
-        if (width == firstPicture.width && height == firstPicture.height) return next;
-        // Another size: scaled as the first picture was to the first frame
-        // (a picture may hold one field of two), decoded from the picture
-        // itself where it decodes to that size, black where it does not.
-        const int frameWidth = static_cast<int>(static_cast<long long>(width) * firstFrame.width / firstPicture.width);
-        const int frameHeight =
-            static_cast<int>(static_cast<long long>(height) * firstFrame.height / firstPicture.height);
-        cv::Mat own = cv::imdecode(picture, cv::IMREAD_COLOR);
-        Resize(frameWidth, frameHeight);
+        if (DeclaredPictureSize(coding, data, size, &width, &height)) picture = cv::Size(width, height);
+        if (picture == firstPicture) return next;
+        // Another size, scaled as the first picture was to the first frame
+        // (a JPEG picture may hold one field of two).
+        Resize(static_cast<int>(static_cast<long long>(picture.width) * firstFrame.width / firstPicture.width),
+               static_cast<int>(static_cast<long long>(picture.height) * firstFrame.height / firstPicture.height));
+        cv::Mat own;
+        if (coding == kJpegCoding) own = cv::imdecode(packet, cv::IMREAD_COLOR);
         cv::Mat target = cv::cvarrToMat(frame);
         if (own.size() == target.size() && own.type() == CV_8UC3) own.copyTo(target);
         else target.setTo(cv::Scalar::all(0));
@@ -190,10 +161,10 @@ bool CCamCapture::Init(const char* file) {
         // The file reader alone: other back ends would read the name as an
         // image-sequence pattern or a media pipeline.
         if (handle->capture.open(path, cv::CAP_FFMPEG) && handle->capture.isOpened()) {
-            // The pictures undecoded, for videos of JPEG pictures whose size
-            // may change; the first frame shows whether the video is one.
-            if (!handle->pictures.open(path, cv::CAP_FFMPEG) || !handle->pictures.set(cv::CAP_PROP_FORMAT, -1))
-                handle->pictures.release();
+            // The packets undecoded, to follow the size of the pictures;
+            // the first frame shows whether they can be followed.
+            if (!handle->packets.open(path, cv::CAP_FFMPEG) || !handle->packets.set(cv::CAP_PROP_FORMAT, -1))
+                handle->packets.release();
             m_pCapture = handle;
             return true;
         }
