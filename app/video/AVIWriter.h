@@ -20,9 +20,13 @@ public:
     bool Init(const char* file, int width, int height);
 
     // Appends one frame, an IplImage* of 3 channels of 8 bits at the size
-    // given to Init. Any other image (another size, another layout, NULL),
-    // or a call while no file is open, writes nothing.
-    void WriteFrameAsIplImage(void* image);
+    // given to Init; true when the frame went to the file. False, with
+    // nothing written, for any other image (another size, another layout,
+    // NULL), while no file is open, when the encoder fails, and when the
+    // disk holding the file has too little room left for this frame and
+    // the finishing of the file (see DiskRoom.h): the caller then ends the
+    // run and calls Release, which finishes a file of the frames so far.
+    bool WriteFrameAsIplImage(void* image);
 
     // Finishes the file and closes the writer; the file is complete only
     // after this. Does nothing when no file is open.

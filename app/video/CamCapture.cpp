@@ -2,20 +2,38 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/core/core_c.h>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "app/video/HostPath.h"
+#include "app/video/PictureHeader.h"
 
 #include <sys/stat.h>
 
 // What the reader holds while a video is open: the capture and the frame
 // image it hands out (rows padded to 4 bytes, which the decoder's own frames
 // are not), reused from one frame to the next.
+//
+// The video library converts every decoded frame at the size the file's
+// header gives: a frame of another size mid-stream comes out at that size,
+// as a copy of the frame before it (a larger frame) or as garbled pixels (a
+// smaller or narrower one), and the properties keep the header's size. So
+// the reader also reads the file packet by packet, undecoded, and follows
+// the size the pictures declare (PictureHeader.h); a frame whose picture
+// declares another size than the first one is handed out at its own size,
+// decoded from its picture where that is a JPEG picture and black where the
+// reader has no decoder of its own for it.
 struct CamCaptureHandle {
     cv::VideoCapture capture;
     cv::Mat decoded;   // the decoder's last frame, or a header over frame's pixels
     IplImage* frame = nullptr;
+
+    cv::VideoCapture packets;                // the same file, undecoded; closed when sizes cannot be followed
+    PictureCoding coding = kUnknownCoding;   // judged from the first packet
+    cv::Size firstPicture;                   // the size the first picture declares
+    cv::Size picture;                        // the size the latest declaration gives
+    cv::Size firstFrame;                     // the size the first frame came out at
 
     ~CamCaptureHandle() {
         if (frame) cvReleaseImage(&frame);
@@ -23,6 +41,51 @@ struct CamCaptureHandle {
 
     // Reads and converts the next frame; NULL when there is none.
     IplImage* Next() {
+        IplImage* next = Decode();
+        if (!next || !packets.isOpened()) return next;
+        cv::Mat packet;
+        if (!packets.read(packet) || !packet.isContinuous()) packet = cv::Mat();
+        const uchar* data = packet.ptr();
+        const size_t size = packet.total() * packet.elemSize();
+        int width = 0, height = 0;
+        if (firstPicture.empty()) {
+            // The first packet tells the coding, and must declare a size for
+            // the sizes to be followed at all.
+            coding = PictureCodingOf(data, size);
+            if (!DeclaredPictureSize(coding, data, size, &width, &height)) {
+                packets.release();
+                return next;
+            }
+            firstPicture = picture = cv::Size(width, height);
+            firstFrame = cv::Size(next->width, next->height);
+            return next;
+        }
+        if (DeclaredPictureSize(coding, data, size, &width, &height)) picture = cv::Size(width, height);
+        if (picture == firstPicture) return next;
+        // Another size, scaled as the first picture was to the first frame
+        // (a JPEG picture may hold one field of two).
+        Resize(static_cast<int>(static_cast<long long>(picture.width) * firstFrame.width / firstPicture.width),
+               static_cast<int>(static_cast<long long>(picture.height) * firstFrame.height / firstPicture.height));
+        cv::Mat own;
+        if (coding == kJpegCoding) own = cv::imdecode(packet, cv::IMREAD_COLOR);
+        cv::Mat target = cv::cvarrToMat(frame);
+        if (own.size() == target.size() && own.type() == CV_8UC3) own.copyTo(target);
+        else target.setTo(cv::Scalar::all(0));
+        return frame;
+    }
+
+    // The frame image at width x height, made anew when its size changes
+    // (and then no longer the decoder's destination).
+    void Resize(int width, int height) {
+        if (frame && (frame->width != width || frame->height != height)) {
+            if (decoded.data == reinterpret_cast<uchar*>(frame->imageData)) decoded = cv::Mat();
+            cvReleaseImage(&frame);
+        }
+        if (!frame) frame = cvCreateImage(cvSize(width, height), IPL_DEPTH_8U, 3);
+    }
+
+    // The decoder's next frame in the frame image; NULL when there is none.
+    IplImage* Decode() {
         // Once the decoder has given a colour frame of the frame image's
         // size, it decodes straight into the frame image's padded rows: the
         // decoder keeps a destination of its own size and type, so the next
@@ -46,8 +109,7 @@ struct CamCaptureHandle {
             bgr = scaled;
         }
 
-        if (frame && (frame->width != bgr.cols || frame->height != bgr.rows)) cvReleaseImage(&frame);
-        if (!frame) frame = cvCreateImage(cvSize(bgr.cols, bgr.rows), IPL_DEPTH_8U, 3);
+        Resize(bgr.cols, bgr.rows);
         cv::Mat target = cv::cvarrToMat(frame);   // a header over frame's own pixels
         bgr.copyTo(target);
         return frame;
@@ -99,6 +161,10 @@ bool CCamCapture::Init(const char* file) {
         // The file reader alone: other back ends would read the name as an
         // image-sequence pattern or a media pipeline.
         if (handle->capture.open(path, cv::CAP_FFMPEG) && handle->capture.isOpened()) {
+            // The packets undecoded, to follow the size of the pictures;
+            // the first frame shows whether they can be followed.
+            if (!handle->packets.open(path, cv::CAP_FFMPEG) || !handle->packets.set(cv::CAP_PROP_FORMAT, -1))
+                handle->packets.release();
             m_pCapture = handle;
             return true;
         }

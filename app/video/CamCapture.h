@@ -25,6 +25,13 @@ public:
     // rows padded to 4 bytes), owned by the reader and valid until the next
     // read or Release; NULL at the end of the video, when a frame cannot be
     // read (a truncated or damaged file ends there) or when nothing is open.
+    // Each frame comes at its own size: in a video whose frame size changes
+    // mid-stream (JPEG, MPEG-4 part 2 and H.264 pictures), a frame of
+    // another size than the first comes at that size, while the width and
+    // height below keep the file header's. Its pixels are decoded from its
+    // picture for JPEG and are black for the others (the video library
+    // decodes every frame at the header's size only); callers that need one
+    // size check every frame.
     void* GetFrameAsIplImage();
 
     // Reads the next frame like GetFrameAsIplImage and returns its pixel

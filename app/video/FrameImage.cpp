@@ -7,6 +7,9 @@
 #include "app/video/FrameCheck.h"
 #include "app/video/HostPath.h"
 
+#include <cstdio>
+#include <vector>
+
 bool GetFrameImageInfo(const IplImage* image, FrameImageInfo* info) {
     if (!image || !info) return false;
     info->width = image->width;
@@ -65,10 +68,20 @@ void ReleaseFrameImage(IplImage** image) {
 bool SaveFrameImage(const char* path, const IplImage* image) {
     if (!IsFrameImage(image)) return false;
     std::string file = HostPathFromWin32(path);
-    if (file.empty()) return false;
+    size_t dot = file.rfind('.');
+    if (file.empty() || dot == std::string::npos || file.find('/', dot) != std::string::npos) return false;
+    // Encoded first and written here, every step checked: the image library's
+    // own file writing reports success on a full disk.
+    std::vector<uchar> bytes;
     try {
-        return cv::imwrite(file, cv::cvarrToMat(image));
+        if (!cv::imencode(file.substr(dot), cv::cvarrToMat(image), bytes)) return false;
     } catch (...) {
         return false;
     }
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    written = std::fclose(out) == 0 && written;
+    if (!written) std::remove(file.c_str());   // a cut image is no image
+    return written;
 }

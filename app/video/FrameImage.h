@@ -43,7 +43,8 @@ void CopyFrameImageLeft(const IplImage* src, IplImage* dst);
 void ReleaseFrameImage(IplImage** image);
 
 // Saves the image to path, the format chosen by the extension (".bmp");
-// false when it cannot be written. The path may be a drive-letter path of
+// false when it cannot be written whole (a missing or read-only folder, a
+// full disk; a file cut short is removed). The path may be a drive-letter path of
 // the Win32 side ("Z:\\dir\\a_output00000.bmp") or a host path; the reader's
 // and the writer's Init take the same forms.
 bool SaveFrameImage(const char* path, const IplImage* image);

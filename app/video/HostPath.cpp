@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,26 +60,39 @@ std::string FromWindowsCodePage(const std::string& s) {
     return out;
 }
 
-// Win32 names are not case-sensitive: each part of rest (a path below the
-// existing folder root, starting with '/') that does not exist as written
-// takes the spelling of the entry that matches it but for case. Parts from
-// the first one that matches nothing (a file about to be made) stay as
-// written.
-std::string MatchCase(const std::string& root, const std::string& rest) {
-    std::string done = root;
+// The parts of a path below a drive's root (between its slashes), "." parts
+// dropped and each ".." taking back the part before it, by the names alone,
+// as Win32 does before it looks at the disk: "/dir/../a.avi" is the root's
+// "a.avi" even where dir does not exist or links elsewhere. ".." at the root
+// stays at the root.
+std::vector<std::string> DriveParts(const std::string& rest) {
+    std::vector<std::string> parts;
     size_t pos = 0;
     while (pos < rest.size()) {
-        size_t start = rest.find_first_not_of('/', pos);
-        if (start == std::string::npos) {
-            done += rest.substr(pos);
-            break;
-        }
-        size_t end = rest.find('/', start);
+        size_t end = rest.find('/', pos);
         if (end == std::string::npos) end = rest.size();
-        std::string part = rest.substr(start, end - start);
+        std::string part = rest.substr(pos, end - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = end + 1;
+    }
+    return parts;
+}
+
+// Win32 names are not case-sensitive: each part below the existing folder
+// root that does not exist as written takes the spelling of the entry that
+// matches it but for case. Parts from the first one that matches nothing (a
+// file about to be made) stay as written.
+std::string MatchCase(const std::string& root, const std::vector<std::string>& parts) {
+    std::string done = root;
+    bool matching = true;
+    for (const std::string& part : parts) {
         std::string candidate = done + "/" + part;
         struct stat st;
-        if (part != "." && part != ".." && stat(candidate.c_str(), &st) != 0) {
+        if (matching && stat(candidate.c_str(), &st) != 0) {
             std::string found;
             if (DIR* dir = opendir(done.c_str())) {
                 while (dirent* entry = readdir(dir)) {
@@ -89,11 +103,10 @@ std::string MatchCase(const std::string& root, const std::string& rest) {
                 }
                 closedir(dir);
             }
-            if (found.empty()) return done + rest.substr(pos);
-            candidate = done + "/" + found;
+            if (found.empty()) matching = false;
+            else candidate = done + "/" + found;
         }
         done = candidate;
-        pos = end;
     }
     return done;
 }
@@ -111,10 +124,9 @@ std::string HostPathFromWin32(const char* path) {
     }
 
     if (HasDrive(p)) {
-        std::string rest = Slashes(p.substr(2));
-        if (rest.empty() || rest[0] != '/') rest.insert(0, "/");
         char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(p[0])));
-        p = MatchCase(WinePrefix() + "/dosdevices/" + drive + ":", FromWindowsCodePage(rest));
+        p = MatchCase(WinePrefix() + "/dosdevices/" + drive + ":",
+                      DriveParts(FromWindowsCodePage(Slashes(p.substr(2)))));
     }
 
     if (p[0] != '/') {
@@ -123,4 +135,12 @@ std::string HostPathFromWin32(const char* path) {
         else p.insert(0, "./");
     }
     return p;
+}
+
+bool IsSameHostFile(const char* pathA, const char* pathB) {
+    std::string a = HostPathFromWin32(pathA);
+    std::string b = HostPathFromWin32(pathB);
+    struct stat stA, stB;
+    if (a.empty() || b.empty() || stat(a.c_str(), &stA) != 0 || stat(b.c_str(), &stB) != 0) return false;
+    return stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
 }

@@ -1,5 +1,6 @@
 // Paths handed over by the Win32 side, made usable by the host's file
-// functions and the video library. g++ units of the video layer only.
+// functions and the video library. The header names plain C++ types only,
+// so Win32 units may include it too.
 #pragma once
 
 #include <string>
@@ -9,8 +10,9 @@
 //    prefix's drive links ($WINEPREFIX/dosdevices/z:/dir/a.avi; the prefix is
 //    $HOME/.wine when WINEPREFIX is not set), backslashes becoming slashes
 //    and names in the Windows code page (1252) becoming UTF-8; as on the
-//    Win32 side, a name matches an existing file or folder whatever its
-//    case;
+//    Win32 side, "." and ".." parts are resolved by the names alone
+//    ("Z:\\x\\..\\a.avi" is "Z:\\a.avi") and a name matches an existing file
+//    or folder whatever its case;
 //  - "\\\\?\\" before such a path is dropped, and "\\\\?\\unix\\..." names a
 //    host path directly;
 //  - any other path is kept as it is.
@@ -19,3 +21,11 @@
 // ("http:...", "concat:...").
 // An empty string for a null or empty path.
 std::string HostPathFromWin32(const char* path);
+
+// True when both paths (in any form HostPathFromWin32 takes) name one
+// existing file: the same device and inode once symbolic links are followed,
+// so another drive letter, another case, "..", a symbolic link or a hard
+// link to the file all count as the file itself. A path that names nothing
+// (an output not made yet), or an empty or null path, is never the same
+// file. Short (8.3) names are not resolved: pass long names.
+bool IsSameHostFile(const char* pathA, const char* pathB);

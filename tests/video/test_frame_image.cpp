@@ -199,3 +199,54 @@ TEST(HostPath, ReaderWriterAndBitmapsTakeDrivePaths) {
     EXPECT_EQ(3, PlayBack(dir.File("in put_output.avi")).frames);
     EXPECT_TRUE(fs::exists(dir.File("in put_output00002.bmp")));
 }
+
+TEST(HostPath, SameFileWhateverTheSpelling) {
+    // A prefix with C: on its drive_c folder and Z: on the host's root, as
+    // Wine makes them: one file is reachable by many names.
+    TempDir dir;
+    const fs::path prefix = dir.Path() / "prefix";
+    fs::create_directories(prefix / "dosdevices");
+    fs::create_directories(prefix / "drive_c" / "Clips");
+    fs::create_directory_symlink("../drive_c", prefix / "dosdevices" / "c:");
+    fs::create_directory_symlink("/", prefix / "dosdevices" / "z:");
+    EnvVar wineprefix("WINEPREFIX", prefix.string());
+
+    const fs::path input = prefix / "drive_c" / "Clips" / "Walk.avi";
+    WriteBytes(input.string(), {'R', 'I', 'F', 'F'});
+    WriteBytes((prefix / "drive_c" / "Clips" / "Copy.avi").string(), {'R', 'I', 'F', 'F'});
+    fs::create_symlink(input, prefix / "drive_c" / "Link.avi");
+    fs::create_hard_link(input, prefix / "drive_c" / "Hard.avi");
+    fs::create_symlink(prefix / "drive_c" / "Gone.avi", prefix / "drive_c" / "Dangling.avi");
+    std::string zPath = "Z:" + input.string();
+    for (char& c : zPath)
+        if (c == '/') c = '\\';
+
+    const struct {
+        const char* what;
+        std::string other;
+        bool same;
+    } cases[] = {
+        {"same spelling", "C:\\Clips\\Walk.avi", true},
+        {"other case", "c:\\CLIPS\\walk.AVI", true},
+        {"other drive letter", zPath, true},
+        {"host path", input.string(), true},
+        {"forward slashes", "C:/Clips/Walk.avi", true},
+        {"symbolic link", "C:\\Link.avi", true},
+        {"hard link", "C:\\Hard.avi", true},
+        {"'..' segments", "C:\\Clips\\..\\Clips\\.\\Walk.avi", true},
+        {"'..' through a folder that does not exist", "C:\\Missing\\..\\Clips\\Walk.avi", true},
+        {"'..' above the drive's root", "C:\\..\\..\\Clips\\Walk.avi", true},
+        {"a copy", "C:\\Clips\\Copy.avi", false},
+        {"the folder", "C:\\Clips", false},
+        {"an output not made yet", "C:\\Clips\\Walk_output.avi", false},
+        {"a link to nothing", "C:\\Dangling.avi", false},
+        {"an empty path", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.same, IsSameHostFile("C:\\Clips\\Walk.avi", c.other.c_str())) << c.what << ": " << c.other;
+        EXPECT_EQ(c.same, IsSameHostFile(c.other.c_str(), "C:\\Clips\\Walk.avi")) << c.what << " (swapped)";
+    }
+    EXPECT_FALSE(IsSameHostFile("C:\\Clips\\New.avi", "C:\\Clips\\New.avi")) << "a missing file is not the input";
+    EXPECT_FALSE(IsSameHostFile(nullptr, "C:\\Clips\\Walk.avi"));
+    EXPECT_FALSE(IsSameHostFile("C:\\Clips\\Walk.avi", nullptr));
+}

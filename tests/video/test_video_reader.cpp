@@ -3,6 +3,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "app/video/CamCapture.h"
+#include "app/video/PictureHeader.h"
 #include "tests/video/VideoFixtures.h"
 
 using namespace videotest;
@@ -119,6 +120,113 @@ TEST(VideoReader, ReadsAviFilesOfSeveralCodecs) {
         while (reader.GetFrameAsIplImage()) ++n;
         EXPECT_EQ(2, n);
     }
+}
+
+TEST(VideoReader, FramesComeAtTheirOwnSizeWhenTheSizeChanges) {
+    // Streams of pattern frames joined without decoding (by ffmpeg), so
+    // that the size changes mid-stream while the file's header keeps the
+    // first size. Every frame must come at its own size: the video library
+    // alone repeats the last frame of the first size, or garbles the frame,
+    // at the first size. Frames of the header's size are the library's own
+    // pixels; the others are decoded from their JPEG picture (near what the
+    // library makes of the stream of that size alone: frames next to each
+    // other differ by 6 or more) or, where the reader has no decoder of its
+    // own, black.
+    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg joins the test streams";
+    TempDir dir;
+    const int kSegment = 20;
+    const char* codecs[] = {"MJPG", "XVID", "H264"};
+    const struct {
+        const char* what;
+        std::vector<cv::Size> sizes;
+    } changes[] = {
+        {"larger", {{160, 120}, {320, 240}}},
+        {"smaller", {{320, 240}, {160, 120}}},
+        {"wider only", {{160, 120}, {320, 120}}},
+        {"there and back", {{160, 120}, {320, 240}, {160, 120}}},
+    };
+    int n = 0;
+    for (const char* codec : codecs) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(std::string(codec) + ", " + change.what);
+            const std::string tag = std::to_string(n++);
+            const std::string list = dir.File("list" + tag + ".txt");
+            const std::string joined = dir.File("joined" + tag + ".avi");
+            std::vector<std::string> segments;
+            std::ofstream names(list);
+            for (const cv::Size& size : change.sizes) {
+                segments.push_back(dir.File("segment" + tag + "-" + std::to_string(segments.size()) + ".avi"));
+                MakeVideo(segments.back(), size.width, size.height, kSegment, codec);
+                names << "file '" << segments.back() << "'\n";
+            }
+            names.close();
+            const std::string cmd =
+                "ffmpeg -loglevel error -y -f concat -safe 0 -i \"" + list + "\" -c copy \"" + joined + "\"";
+            ASSERT_EQ(0, std::system(cmd.c_str()));
+
+            CCamCapture reader;
+            ASSERT_TRUE(reader.Init(joined.c_str()));
+            EXPECT_EQ(change.sizes[0].width, reader.GetFrameWidth()) << "the header's size";
+            cv::VideoCapture library(joined, cv::CAP_FFMPEG);
+            for (size_t k = 0; k < segments.size(); ++k) {
+                cv::VideoCapture alone(segments[k], cv::CAP_FFMPEG);
+                for (int i = 0; i < kSegment; ++i) {
+                    SCOPED_TRACE("segment " + std::to_string(k) + " frame " + std::to_string(i));
+                    cv::Mat fromLibrary, fromSegment;
+                    ASSERT_TRUE(library.read(fromLibrary));
+                    ASSERT_TRUE(alone.read(fromSegment));
+                    IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+                    ASSERT_NE(frame, nullptr);
+                    ASSERT_EQ(change.sizes[k], cv::Size(frame->width, frame->height));
+                    ASSERT_EQ(0, frame->widthStep % 4);
+                    const cv::Mat got = cv::cvarrToMat(frame);
+                    if (change.sizes[k] == change.sizes[0])
+                        EXPECT_EQ(0.0, cv::norm(got, fromLibrary, cv::NORM_INF));
+                    else if (codec == std::string("MJPG"))
+                        EXPECT_LE(cv::norm(got, fromSegment, cv::NORM_L1) / got.total() / 3, 2.0);
+                    else
+                        EXPECT_EQ(0.0, cv::norm(got, cv::NORM_INF));
+                }
+            }
+            EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
+        }
+    }
+}
+
+TEST(PictureHeader, SizeOfFirstPacketsAndOfEveryCutOfThem) {
+    // The first packet of a video of each coding declares the frame size
+    // (H.264 at 200 x 120 crops its last row of blocks); the same packet cut
+    // short anywhere declares that size or none, never another.
+    TempDir dir;
+    const struct {
+        const char* fourcc;
+        PictureCoding coding;
+    } cases[] = {{"MJPG", kJpegCoding}, {"XVID", kMpeg4Coding}, {"H264", kH264Coding}, {"MP42", kUnknownCoding}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fourcc);
+        const std::string path = dir.File(std::string(c.fourcc) + ".avi");
+        MakeVideo(path, 200, 120, 2, c.fourcc);
+        cv::VideoCapture packets(path, cv::CAP_FFMPEG);
+        ASSERT_TRUE(packets.set(cv::CAP_PROP_FORMAT, -1));
+        cv::Mat packet;
+        ASSERT_TRUE(packets.read(packet));
+        const unsigned char* data = packet.ptr();
+        const size_t size = packet.total() * packet.elemSize();
+        EXPECT_EQ(c.coding, PictureCodingOf(data, size));
+        int width = 0, height = 0;
+        EXPECT_EQ(c.coding != kUnknownCoding, DeclaredPictureSize(c.coding, data, size, &width, &height));
+        if (c.coding == kUnknownCoding) continue;
+        EXPECT_EQ(200, width);
+        EXPECT_EQ(120, height);
+        for (size_t cut = 0; cut < size; ++cut) {
+            int w = -1, h = -1;
+            if (DeclaredPictureSize(c.coding, data, cut, &w, &h))
+                ASSERT_EQ(cv::Size(200, 120), cv::Size(w, h)) << "cut at " << cut;
+            else
+                ASSERT_EQ(cv::Size(-1, -1), cv::Size(w, h)) << "outputs untouched";
+        }
+    }
+    EXPECT_EQ(kUnknownCoding, PictureCodingOf(nullptr, 10));
 }
 
 TEST(VideoReader, EveryFrameHoldsItsOwnDecodedPixels) {

@@ -4,6 +4,7 @@
 
 #include "app/video/AVIWriter.h"
 #include "app/video/CamCapture.h"
+#include "app/video/DiskRoom.h"
 #include "tests/video/VideoFixtures.h"
 
 using namespace videotest;
@@ -21,10 +22,29 @@ IplImage* Frame(int width, int height, int i) {
 void WriteFrames(CAVIWriter& writer, int width, int height, int n) {
     for (int i = 0; i < n; ++i) {
         IplImage* image = Frame(width, height, i);
-        writer.WriteFrameAsIplImage(image);
+        EXPECT_TRUE(writer.WriteFrameAsIplImage(image)) << "frame " << i;
         ReleaseFrameImage(&image);
     }
 }
+
+// A disk whose free bytes the test sets; the writer asks it before each
+// frame while the object lives.
+class PlayedDisk {
+public:
+    PlayedDisk() { previous_ = SetFreeSpaceQuery(Query); }
+    ~PlayedDisk() { SetFreeSpaceQuery(previous_); }
+    static long long room;
+    static std::string asked;   // the path of the last question
+
+private:
+    static long long Query(const char* hostPath) {
+        asked = hostPath;
+        return room;
+    }
+    FreeSpaceQuery previous_;
+};
+long long PlayedDisk::room = -1;
+std::string PlayedDisk::asked;
 
 }  // namespace
 
@@ -103,8 +123,8 @@ TEST(VideoWriter, FramesThatDoNotFitAreLeftOut) {
     IplImage* smaller = Frame(80, 60, 0);
     IplImage* gray = cvCreateImage(cvSize(160, 120), IPL_DEPTH_8U, 1);
     IplImage* deep = cvCreateImage(cvSize(160, 120), IPL_DEPTH_16U, 3);
-    for (IplImage* misfit : {wider, taller, smaller, gray, deep}) writer.WriteFrameAsIplImage(misfit);
-    writer.WriteFrameAsIplImage(nullptr);
+    for (IplImage* misfit : {wider, taller, smaller, gray, deep}) EXPECT_FALSE(writer.WriteFrameAsIplImage(misfit));
+    EXPECT_FALSE(writer.WriteFrameAsIplImage(nullptr));
     WriteFrames(writer, 160, 120, 3);
     writer.Release();
     for (IplImage* misfit : {wider, taller, smaller, gray, deep}) cvReleaseImage(&misfit);
@@ -135,7 +155,7 @@ TEST(VideoWriter, InitFailsWhereNoFileCanBeMade) {
         EXPECT_EQ(writer.m_pWriter, nullptr);
         // Writing and releasing a writer that never opened do nothing.
         IplImage* frame = Frame(64, 64, 0);
-        writer.WriteFrameAsIplImage(frame);
+        EXPECT_FALSE(writer.WriteFrameAsIplImage(frame));
         ReleaseFrameImage(&frame);
         writer.Release();
     }
@@ -173,4 +193,37 @@ TEST(VideoWriter, InitOverAnOpenFileFinishesIt) {
     ASSERT_TRUE(writer.Init(dir.File("second.avi").c_str(), 64, 48));
     EXPECT_EQ(3, PlayBack(dir.File("first.avi")).frames);
     writer.Release();
+}
+
+TEST(VideoWriter, RefusesAFrameTheDiskCannotTakeWithTheIndex) {
+    // Before each frame the writer asks for the room of that frame, the
+    // index entries of all frames so far and the finishing margin; a disk
+    // that cannot be asked does not stop it.
+    TempDir dir;
+    const std::string path = dir.File("room.avi");
+    PlayedDisk disk;
+    CAVIWriter writer;
+    ASSERT_TRUE(writer.Init(path.c_str(), 64, 48));
+    IplImage* frame = Frame(64, 48, 0);
+    const struct {
+        long long room;
+        bool written;
+    } steps[] = {
+        {RoomForNextFrame(64, 48, 0), true},   // frame 1, just enough
+        {RoomForNextFrame(64, 48, 1) - 1, false},
+        {0, false},
+        {RoomForNextFrame(64, 48, 1), true},   // frame 2: the first one's index entry counts
+        {RoomForNextFrame(64, 48, 1), false},  // frame 3 needs one entry more
+        {-1, true},                            // statvfs failed: frame 3
+        {1LL << 40, true},                     // frame 4
+    };
+    int i = 0;
+    for (const auto& step : steps) {
+        PlayedDisk::room = step.room;
+        EXPECT_EQ(step.written, writer.WriteFrameAsIplImage(frame)) << "step " << i++ << ", room " << step.room;
+    }
+    EXPECT_EQ(path, PlayedDisk::asked) << "the output's own file system is asked";
+    ReleaseFrameImage(&frame);
+    writer.Release();
+    EXPECT_EQ(4, PlayBack(path).frames);
 }

@@ -9,6 +9,7 @@
 #include "app/video/AVIWriter.h"
 #include "app/video/CamCapture.h"
 #include "app/video/FrameImage.h"
+#include "app/video/HostPath.h"
 #include "tests/support/wincheck.h"
 
 namespace {
@@ -58,6 +59,23 @@ int main() {
         ZCHECK(writer.m_pWriter == nullptr, "a released writer holds no file");
     }
     ZCHECK(Exists(avi), "the AVI file is where the Win32 path says");
+
+    // The file under other Win32 names: another case, and the Z: drive
+    // (the host's root) through the prefix's C: folder, which Win32 itself
+    // opens as the same file.
+    std::string upper = avi;
+    CharUpperA(&upper[0]);
+    ZCHECK(IsSameHostFile(avi.c_str(), upper.c_str()), "the file in capitals is the file");
+    char prefix[MAX_PATH];
+    DWORD n = GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix);
+    if (n > 0 && n < sizeof prefix && (avi[0] == 'C' || avi[0] == 'c')) {
+        std::string zName = std::string("Z:") + prefix + "\\drive_c" + avi.substr(2);
+        for (char& c : zName)
+            if (c == '/') c = '\\';
+        ZCHECK(Exists(zName), "Win32 finds the file on Z: too");
+        ZCHECK(IsSameHostFile(zName.c_str(), avi.c_str()), "the file on Z: is the file on C:");
+    }
+    ZCHECK(!IsSameHostFile(avi.c_str(), (folder + "clip_output2.avi").c_str()), "a file not made yet is another");
 
     // Read back: five frames, then NULL; the blue byte comes first.
     CCamCapture reader;
