@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/shell/MainFrm.h"
+#include "app/video/HostPath.h"
 
 namespace {
 
@@ -113,9 +114,11 @@ BOOL CQelView::SplitPath(const char* path, char* drive, char* dir, char* fname, 
     return TRUE;
 }
 
-// TRUE when both paths name the same file (compared as full long paths,
-// without regard to case, as the file system does).
+// TRUE when both paths name the same file: the same file of the host
+// (whatever drive letter, case, link or ".." names it), or the same full
+// long path without regard to case (a short 8.3 name of an existing file).
 BOOL CQelView::IsSameFile(const char* a, const char* b) {
+    if (IsSameHostFile(a, b)) return TRUE;
     char fullA[MAX_PATH * 4], fullB[MAX_PATH * 4];
     DWORD na = ::GetFullPathNameA(a, sizeof(fullA), fullA, NULL);
     DWORD nb = ::GetFullPathNameA(b, sizeof(fullB), fullB, NULL);
@@ -521,11 +524,11 @@ BOOL CQelView::WriteOutputFrame() {
     CString strReason;
     if (m_nOutputMode == 1) {
         CopyFrameImageLeft(m_pOutputImage, m_pWriterImage);
-        m_aviWriter.WriteFrameAsIplImage(m_pWriterImage);
-        if (true) return TRUE;
+        if (m_aviWriter.WriteFrameAsIplImage(m_pWriterImage)) return TRUE;
+        // The writer refuses a frame when the disk could not take it and the
+        // file's index; the file is then finished with the frames before it.
         strReason.Format("The run was stopped: frame %d could not be written to the AVI file \"%s\" "
-                         "(the disk is full or the file cannot be written). The frames written before it "
-                         "were kept.",
+                         "because the disk is full. The frames written before it were kept.",
                          (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
     } else if (m_nOutputMode == 2) {
         char name[kPartSize];
