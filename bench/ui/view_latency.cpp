@@ -5,9 +5,11 @@
 // prints figures, not a test: run it on an idle machine, and compare the
 // figures of one run with each other.
 //
-//   build/bench/ui/view_latency.exe [--size WxH] [--seconds S]
+//   scripts/with-xvfb build build/bench/ui/view_latency.exe
 //
-// (under the test display: scripts/with-xvfb build build/bench/ui/view_latency.exe)
+// Its command line goes to the program, so the input size and the seconds
+// of each run come from the environment: ZARN_LATENCY_SIZE=WxH (320x240)
+// and ZARN_LATENCY_SECONDS=S (20).
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -89,12 +91,10 @@ void Print(const char* what, Figures f) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
     int width = 320, height = 240, seconds = 20;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--size")) std::sscanf(argv[i + 1], "%dx%d", &width, &height);
-        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atoi(argv[i + 1]);
-    }
+    if (const char* size = std::getenv("ZARN_LATENCY_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+    if (const char* s = std::getenv("ZARN_LATENCY_SECONDS")) seconds = std::atoi(s);
     stdouttap::Start("time cost: ");
     g_answer = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     winui::Options options;
