@@ -1,10 +1,13 @@
 #include "app/shell/MainFrm.h"
 
+#include "app/view/QelView.h"
+
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_SETFOCUS()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 // The status bar's panes: the message pane, then the keyboard indicators.
@@ -82,4 +85,15 @@ void CMainFrame::OnSetFocus(CWnd* pOldWnd)
     m_wndToolBar.GetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle, nImage);
     m_wndToolBar.SetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle,
                                m_nRunState == 0 ? m_nPlayImage : m_nPauseImage);
+}
+
+// Closing the main window ends a run first, within the frame step in
+// progress: once the window is hidden the view no longer paints, and the
+// worker would go on with further frames while the windows are destroyed.
+void CMainFrame::OnClose()
+{
+    CQelView* pView = dynamic_cast<CQelView*>(GetActiveView());
+    if (pView)
+        pView->EndRun();
+    CFrameWnd::OnClose();
 }

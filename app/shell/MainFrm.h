@@ -33,6 +33,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnClose();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -161,7 +161,6 @@ public:
 
     // Steps of File > Open.
     BOOL ChooseInputFile(CString& strPath);
-    void EndRunForOpen();
     BOOL OpenInput(const CString& strPath);
     BOOL AskSettings();
     void ShowProgressForSetup();
@@ -175,6 +174,10 @@ public:
     // kept until it has returned. Called with the frame lock held (directly
     // or through a pause). TRUE when a running worker was ended.
     BOOL EndWorker();
+    // Releases the reader and the writer (which finishes an AVI file) and
+    // ends the worker of a run that still goes on: File > Open, and the
+    // main window's close.
+    void EndRun();
 
     // Helpers of the run control.
     CMainFrame* GetMainFrame() const;

@@ -156,7 +156,7 @@ void CQelView::OnFileOpen() {
 
     CString strPath;
     if (!ChooseInputFile(strPath)) return;
-    EndRunForOpen();
+    EndRun();
     if (!OpenInput(strPath)) return;
     if (!AskSettings()) return;
     ShowProgressForSetup();
@@ -173,10 +173,9 @@ BOOL CQelView::ChooseInputFile(CString& strPath) {
     return TRUE;
 }
 
-// Releases the reader and the writer of an earlier run and ends its worker.
 // The frame lock keeps this release apart from a worker's own release at
 // the end of its run.
-void CQelView::EndRunForOpen() {
+void CQelView::EndRun() {
     {
         CFrameHold hold(m_csFrame);
         m_camCapture.Release();

@@ -69,9 +69,12 @@ void StopTries() {
         }
         SleepIntoStep(stepMs, t);
         long atClick = Lines();
+        DWORD clicked = GetTickCount();
         ZCHECK(winui::ClickToolbarButton(IDC_STOP), "Stop is clicked");
         ZCHECK(RunStopped(), "Stop ends the run");
         long after = Lines() - atClick;
+        std::printf("stop try %d: %ld frames after the click, ended after %lu ms\n", t + 1, after,
+                    GetTickCount() - clicked);
         ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) +
                                ": " + std::to_string(after) + " frames after the click)");
         AviFacts avi = ReadAvi(folder + "stopped.avi");
@@ -94,6 +97,7 @@ void PauseTries() {
         // Room for the step in progress to end, and for a wrong one more.
         winui::Pause(2 * stepMs + 200);
         long paused = Lines();
+        std::printf("pause try %d: %ld frames after the click\n", t + 1, paused - atClick);
         ZCHECK(paused - atClick <= 1, "pause waits at most for the frame step in progress (try " +
                                           std::to_string(t + 1) + ": " + std::to_string(paused - atClick) +
                                           " frames after the click)");
@@ -181,8 +185,10 @@ void CloseTry() {
     int stepMs = FrameStepMs();
     SleepIntoStep(stepMs, (int)(GetTickCount() % 10));
     long atClose = Lines();
+    DWORD closed = GetTickCount();
     ZCHECK(winui::CloseProgram(60000), "the program closes");
     long after = Lines() - atClose;
+    std::printf("close: %ld frames after the close, ended after %lu ms\n", after, GetTickCount() - closed);
     ZCHECK(after <= 1, "closing waits at most for the frame step in progress (" + std::to_string(after) +
                            " frames after the close)");
     AviFacts avi = ReadAvi(folder + "closed.avi");
