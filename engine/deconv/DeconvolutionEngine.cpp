@@ -321,7 +321,8 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
       m_pConjDyColumn(nullptr),
       m_pWorkPlaneA(nullptr),
       m_pWorkPlaneB(nullptr),
-      m_pWorkSpectrum(nullptr)
+      m_pWorkSpectrum(nullptr),
+      m_bKernelSpectra(false)
 {
 }
 
@@ -372,6 +373,9 @@ void CImageDeconvolutionEngine::BackwardTransform(const ComplexValue* spectrum, 
 int CImageDeconvolutionEngine::Setup(double* observed, int width, int height, int reserved)
 {
     ReleaseSetup();
+    // The kernel spectra are made anew (zero) below; the kernel copy alone
+    // cannot stand for them.
+    m_bKernelSpectra = false;
 
     m_pBlurred = observed;
     m_nWidth = width;
@@ -507,6 +511,7 @@ int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, 
         fftw_free(shifted);
     else
         std::free(shifted);
+    m_bKernelSpectra = true;
     return 0;
 }
 
@@ -540,13 +545,14 @@ int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
 int CImageDeconvolutionEngine::Deconvolve(double lambda)
 {
     // Nothing to work on before Setup and an observed plane; without a
-    // kernel there is no blur to remove.
+    // kernel there is no blur to remove (and the zero kernel spectra of a
+    // set-up would divide by zero).
     if (m_pResult == nullptr || m_pBlurred == nullptr)
         return 0;
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
-    if (m_pKernel == nullptr) {
+    if (!m_bKernelSpectra) {
         std::memcpy(m_pResult, m_pBlurred, n * sizeof(double));
         return 0;
     }

@@ -40,17 +40,21 @@ CImageSharpeningTools::~CImageSharpeningTools()
 
 int CImageSharpeningTools::Init(const SharpeningParams* params)
 {
+    if (m_pForwardFFT != nullptr)  // set up already
+        return 0;
     const int W = params->nWidth;
     const int H = params->nHeight;
     const int s = params->nKernelSize;
     const int side = s + 4;
-    // The Gaussian must fit in the plane; otherwise the tools stay unset and
-    // filter nothing.
-    if (W <= 0 || H <= 0 || s <= 0 || side > W || side > H || m_pForwardFFT != nullptr)
+    if (W <= 0 || H <= 0)
         return 0;
-
     m_nWidth = W;
     m_nHeight = H;
+    // The Gaussian must fit in the plane; otherwise the tools stay unset and
+    // pass planes through.
+    if (s <= 0 || side > W || side > H)
+        return 0;
+
     const double sigma = s / 6.0;
     m_pPaddedGaussian = CreatePaddedGaussian(side, side, sigma, W, H);
 
@@ -116,10 +120,19 @@ void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spe
         destination[i] = out[i] / divisor;
 }
 
+void CImageSharpeningTools::PassThrough(const double* source, double* destination) const
+{
+    const size_t n = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
+    if (source != destination && n != 0)
+        std::memcpy(destination, source, n * sizeof(double));
+}
+
 int CImageSharpeningTools::Sharpen(const double* source, double* destination, double amount)
 {
-    if (m_pForwardFFT == nullptr)
+    if (m_pForwardFFT == nullptr) {
+        PassThrough(source, destination);
         return 0;
+    }
 
     const int n = m_nWidth * m_nHeight;
     double* temporary = nullptr;
@@ -141,8 +154,10 @@ int CImageSharpeningTools::Sharpen(const double* source, double* destination, do
 
 int CImageSharpeningTools::ApplyBlurKernel(const double* source, double* destination)
 {
-    if (m_pBlurKernelSpectrum == nullptr)
+    if (m_pBlurKernelSpectrum == nullptr) {
+        PassThrough(source, destination);
         return 0;
+    }
     Filter(source, m_pBlurKernelSpectrum, destination);
     return 0;
 }
