@@ -442,6 +442,8 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
 // iterations read one row and one column instead of three whole planes.
 void CImageDeconvolutionEngine::FindSeparableGradients()
 {
+    FftwFreeAndClear(m_pConjDxRow);
+    FftwFreeAndClear(m_pConjDyColumn);
     const size_t W = static_cast<size_t>(m_nWidth);
     const size_t H = static_cast<size_t>(m_nHeight);
     auto same = [](const double* a, const double* b) { return std::memcmp(a, b, sizeof(double)) == 0; };

@@ -72,6 +72,10 @@ public:
     // Part of Setup: spectra of the two difference filters and their power.
     void PrepareGradientSpectra();
 
+    // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the
+    // difference filters' spectra allow it, and clears them otherwise.
+    void FindSeparableGradients();
+
     CFFTProcessor* m_pForwardFFT;   // complex forward, W x H
     CFFTProcessor* m_pBackwardFFT;  // complex backward, W x H, divides by W * H
     double* m_pBlurred;             // observed plane B (not owned), or NULL
@@ -114,9 +118,6 @@ private:
     double* m_pWorkPlaneB;
     ComplexValue* m_pWorkSpectrum;  // Wy^ (W x H, fftw_malloc)
     bool m_bKernelSpectra;          // SetKernel has filled the kernel spectra of this set-up
-    // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the spectra
-    // allow it.
-    void FindSeparableGradients();
 
 public:
     CImageDeconvolutionEngine(const CImageDeconvolutionEngine&) = delete;
