@@ -6,13 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
+#include "engine/driver/AvailableMemory.h"
 #include "engine/math/ImageMath.h"
 #include "engine/math/Release.h"
 #include "engine/sharpen/SharpeningTools.h"
@@ -26,48 +23,6 @@ const double kBlend = 0.7;
 
 // Row stride of a frame pixel buffer: 3 bytes a pixel, padded to 4.
 inline size_t FrameStride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
-
-// A number from the first line of a file, or -1.
-double ReadNumber(const char* path) {
-    FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
-    double v = -1;
-    if (std::fscanf(f, "%lf", &v) != 1) v = -1;
-    std::fclose(f);
-    return v;
-}
-
-// Memory this process can still take, in bytes: what the system reports as
-// available, narrowed by a memory limit on the process or its control group.
-double AvailableMemory() {
-    double avail = -1;
-    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            double kb;
-            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) {
-                avail = kb * 1024.0;
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    if (avail < 0) {
-        long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && size > 0) avail = (double)pages * (double)size;
-    }
-    const double cgMax = ReadNumber("/sys/fs/cgroup/memory.max");
-    const double cgCur = ReadNumber("/sys/fs/cgroup/memory.current");
-    if (cgMax > 0 && cgCur >= 0) {
-        const double left = cgMax - cgCur;
-        if (avail < 0 || left < avail) avail = left;
-    }
-    struct rlimit rl;
-    for (int res : {RLIMIT_AS, RLIMIT_DATA})
-        if (getrlimit(res, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
-            if (avail < 0 || (double)rl.rlim_cur < avail) avail = (double)rl.rlim_cur;
-    return avail;  // -1: unknown
-}
 
 // byte / 255.0 for every byte value.
 struct ByteUnitTable {
