@@ -34,9 +34,11 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // (2 or 4), with the blur width sigma (times 1.5 in mode 2, speed first; the
 // application passes 1.0). Any earlier set-up is released first. Returns 0,
 // or one of the SR_ENGINE_ errors above. Setting up plans the transforms
-// and fills the engine's spectra: seconds, not milliseconds (about 3.5 s for
-// 320 x 240 at x2 and 6 s at x4; 6 s for 640 x 480 at x2 and 15 to 20 s at
-// x4), on the calling thread.
+// and fills the engine's spectra: seconds, not milliseconds (about 2 s for
+// 320 x 240 at x2 and 4 s at x4; 4 s for 640 x 480 at x2 and 8 s at x4), on
+// the calling thread. No transform plan takes much more than 2 s to make,
+// so that sizes with large prime factors take no longer (322 x 242 at x4:
+// about 8 s).
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
                       double sigma, int mode);
 

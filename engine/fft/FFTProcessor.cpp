@@ -16,7 +16,14 @@ void InitFFTWThreads()
     (void)started;
 }
 
+double g_planningTimeLimit = FFT_PLANNING_TIME_LIMIT;
+
 }  // namespace
+
+void SetFFTPlanningTimeLimit(double seconds)
+{
+    g_planningTimeLimit = seconds < 0 ? FFTW_NO_TIMELIMIT : seconds;
+}
 
 // --- CFFTProcessor -----------------------------------------------------------
 
@@ -36,6 +43,7 @@ void CFFTProcessor::InitCommon(unsigned width, unsigned height, unsigned threads
         InitFFTWThreads();
         fftw_plan_with_nthreads(static_cast<int>(threads));
     }
+    fftw_set_timelimit(g_planningTimeLimit);
 
     m_pInput = fftw_malloc(inputBytes);
     m_pOutput = fftw_malloc(outputBytes);

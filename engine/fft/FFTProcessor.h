@@ -40,9 +40,20 @@ const int FFT_STATE_PLANNED = 2;
 const int FFT_STATE_RELEASED = 3;
 
 // Planner flags of every plan. FFTW_MEASURE times a few candidate plans
-// (well under a second at frame sizes); exhaustive planning would take
+// (well under a second at most frame sizes); exhaustive planning would take
 // minutes per plan at set-up. The input buffer may be overwritten by a run.
 const unsigned FFT_PLANNER_FLAGS = FFTW_MEASURE | FFTW_DESTROY_INPUT;
+
+// Seconds the planner may spend on one plan. At sizes with large prime
+// factors measuring takes up to ten seconds a plan; when the time is up the
+// planner keeps the plan it made without measuring, which runs somewhat
+// slower (see the benchmark's --planning).
+const double FFT_PLANNING_TIME_LIMIT = 2.0;
+
+// Sets the time limit of the plans made from now on, in seconds; a negative
+// value lifts it. For measurements: the engine keeps FFT_PLANNING_TIME_LIMIT
+// unless this is called.
+void SetFFTPlanningTimeLimit(double seconds);
 
 class CFFTProcessor {
 public:
