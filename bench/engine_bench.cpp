@@ -1,7 +1,7 @@
 // Engine benchmark: set-up time, time per frame, the transforms a frame runs
-// and what they cost, the share of the resize, and the peak memory, for
-// 320 x 240 and 640 x 480 inputs at x2 and x4 in modes 1 and 2 (or the one
-// size that --size names).
+// and what they cost, the share of the resize, and the peak memory beside
+// the engine's own count of it, for 320 x 240 and 640 x 480 inputs at x2 and
+// x4 in modes 1 and 2 (or the one size that --size names).
 //
 //   engine_bench [--frames N] [--size WxH] [--mag M] [--mode M] [--planning]
 //                [--plan-limit S]
@@ -150,16 +150,10 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     const double peakMB = ru.ru_maxrss / 1024.0;
-    // What the planes and spectra of the Parts take, per enlarged pixel: the
-    // driver's five planes (40 bytes), the deconvolution engine's result
-    // plane, spectra and power planes (104) and complex transform buffers
-    // (64), the sharpening tools' Gaussian, spectra and transform buffers
-    // (104), one deconvolution's fourteen working planes (160) and the two
-    // enlarged kit images (6).
-    const double partsMB = (40.0 + 104 + 64 + 104 + 160 + 6) * W * H / (1 << 20);
-    // What this engine holds by its own count (it keeps fewer working planes).
-    const double ownMB =
-        (CSRVideoEngine2::MemoryNeeded(W, H) - CSRVideoEngine2::MemoryNeeded(0, 0)) / (1 << 20);
+    // The memory a set-up and its frames hold by the engine's own count, the
+    // figure its set-up compares with the memory available. The peak should
+    // not pass it, or set-ups are let through that then run out of memory.
+    const double neededMB = CSRVideoEngine2::MemoryNeeded(W, H) / (1 << 20);
 
     const double frame = Median(frameTimes);
     const char* names[4] = {"c2c fwd", "c2c bwd", "r2c", "c2r"};
@@ -186,10 +180,8 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
                  frame / bound, Median(ratios));
     std::fprintf(out, "  resize            %8.3f s   %.1f %% of the frame\n", Median(resizeTimes),
                  100.0 * Median(resizeTimes) / frame);
-    std::fprintf(out,
-                 "  peak memory       %8.1f MB  the planes and spectra of the algorithm %.1f MB "
-                 "(ratio %.3f); the engine's own count %.1f MB (ratio %.3f)\n",
-                 peakMB, partsMB, peakMB / partsMB, ownMB, peakMB / ownMB);
+    std::fprintf(out, "  peak memory       %8.1f MB  the engine's own count %.1f MB (peak / count %.3f)\n",
+                 peakMB, neededMB, peakMB / neededMB);
     std::fflush(out);
     *times = {setup, frame, planning.longestPlanSeconds};
 }
