@@ -397,12 +397,12 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
 
-    // Shifted, the filters are the circular forward differences x[i+1] - x[i].
-    // Returns a filter's spectrum and sets conjugate to its conjugate.
+    // Centred, the filters are the circular forward differences
+    // x[i+1] - x[i]. Returns a filter's spectrum and sets conjugate to its
+    // conjugate.
     auto spectrumOf = [&](double* filter, ComplexValue*& conjugate) {
-        FFTShift(filter, filter, W, H, 0);
         ComplexValue* spectrum = FftwSpectrum(n, false);
-        ForwardTransform(filter, spectrum);
+        m_pForwardFFT->TransformCentredKernel(filter, spectrum);
         conjugate = FftwSpectrum(n, false);
         ComplexConjugate(spectrum, conjugate, W, H, 0);
         return spectrum;
@@ -491,28 +491,14 @@ int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, 
     m_nKernelWidth = kernelWidth;
     m_nKernelHeight = kernelHeight;
 
-    // Centre the kernel on the origin.
-    const bool padded = kernelWidth < m_nWidth || kernelHeight < m_nHeight;
-    double* shifted;
-    if (padded) {
-        shifted = PadToSize(kernel, kernelWidth, kernelHeight, W, H, 0);
-    } else {
-        shifted = AllocPlane(kernelCount);
-        std::memcpy(shifted, kernel, kernelCount * sizeof(double));
-    }
-    FFTShift(shifted, shifted, W, H, 0);
-
     // K^ goes straight into m_pConjK: its power first, then it is conjugated
-    // in place.
-    ForwardTransform(shifted, m_pConjK);
+    // in place. (A kernel of the plane's size is zero-extended by nothing.)
+    double* extended = PadToSize(kernel, kernelWidth, kernelHeight, W, H, 0);
+    m_pForwardFFT->TransformCentredKernel(extended, m_pConjK);
+    fftw_free(extended);
     ForEachComplexToReal(m_pConjK, m_pKernelPower, SquaredMagnitude, W, H, 0);
     ComplexConjugate(m_pConjK, m_pConjK, W, H, 0);
     ComplexMultiply(m_pConjK, m_pBlurredSpectrum, m_pConjKB, W, H, 0);
-
-    if (padded)
-        fftw_free(shifted);
-    else
-        std::free(shifted);
     m_bKernelSpectra = true;
     return 0;
 }
@@ -577,7 +563,7 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
     ComplexValue* backwardIn = static_cast<ComplexValue*>(m_pBackwardFFT->GetInputBuffer());
     const ComplexValue* backwardOut =
         static_cast<const ComplexValue*>(m_pBackwardFFT->GetOutputBuffer());
-    const double divisor = static_cast<double>(W * H);
+    const double divisor = m_pBackwardFFT->PlaneSizeDivisor();
 
     // The estimate starts as the observed plane, which is only read; new
     // estimates take turns in the two working planes.

@@ -10,6 +10,7 @@
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
 #include "engine/driver/AvailableMemory.h"
+#include "engine/driver/SRVideoEngineBridge.h"
 #include "engine/math/ImageMath.h"
 #include "engine/math/Release.h"
 #include "engine/sharpen/SharpeningTools.h"
@@ -110,7 +111,7 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     if (width < 1 || height < 1) return kInitBadSize;
     const long long W = (long long)width * magnification;
     const long long H = (long long)height * magnification;
-    const int minSide = magnification == 2 ? 35 : 45;
+    const int minSide = SRVideoEngineSmallestSide(magnification);
     if (W < minSide || H < minSide) return kInitTooSmall;
     // Plane lengths are counted in int by the vector operations.
     if (W * H > INT_MAX / 2 || W > (1 << 23) || H > (1 << 23)) return kInitTooLarge;
@@ -148,7 +149,7 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     SharpeningParams params;
     params.nWidth = (int)W;
     params.nHeight = (int)H;
-    params.nKernelSize = magnification == 2 ? 31 : 41;
+    params.nKernelSize = minSide - 4;  // the Gaussian's s + 4 samples fill the smallest side
     m_pSharpeningTools->Init(&params);
     m_pSharpeningTools->SetBlurKernel(kernel, e, e);
     std::free(kernel);

@@ -17,7 +17,7 @@ typedef void* SRVideoEngineHandle;
 // no frame (ProcessSRVideoFrame returns -1) until a set-up succeeds.
 #define SR_ENGINE_BAD_MAGNIFICATION 1  // magnification other than 2 or 4
 #define SR_ENGINE_BAD_SIZE 2           // width or height below 1
-#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below 35 x 35 (x2) or 45 x 45 (x4)
+#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below SRVideoEngineSmallestSide a side
 #define SR_ENGINE_TOO_LARGE 4          // enlarged frame beyond what the engine can address
 #define SR_ENGINE_NO_MEMORY 5          // not enough memory for the set-up and its frames
 #define SR_ENGINE_BAD_SIGMA 6          // blur width not positive, or its kernel larger than the frame
@@ -26,6 +26,11 @@ typedef void* SRVideoEngineHandle;
 // Result of ProcessSRVideoFrame when the frame's images could not be
 // allocated (nothing written).
 #define SR_ENGINE_FRAME_NO_MEMORY (-2)
+
+// The smallest width and height of an enlarged frame at a magnification of 2
+// or 4: 35 at x2, 45 at x4, the side of the sharpening Gaussian, which must
+// fit in the frame.
+inline int SRVideoEngineSmallestSide(int magnification) { return magnification == 4 ? 45 : 35; }
 
 // Creates a frame driver; a null handle when no memory can be had.
 SRVideoEngineHandle CreateSRVideoEngine();

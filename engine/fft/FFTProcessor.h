@@ -105,6 +105,20 @@ public:
     // the scaling of the backward kinds' Execute.
     fftw_plan Plan() const { return m_plan; }
 
+    // The scaling of the backward kinds: the divisor W * H (the unsigned
+    // product, as a double), and to[i] = from[i] / (W * H) for count values
+    // (from may be to). Callers that run the plan themselves scale with
+    // these where they take the output.
+    double PlaneSizeDivisor() const;
+    void DivideByPlaneSize(const double* from, double* to, size_t count) const;
+
+    // The spectrum of a filter kernel that is zero-extended to this forward
+    // object's W x H plane (PadToSize, CreatePaddedGaussian and the like):
+    // shifts the plane in place so that the kernel's centre lies at the
+    // origin (FFTShift) and copies its forward transform, all W x H output
+    // elements, into spectrum.
+    void TransformCentredKernel(double* paddedKernel, ComplexValue* spectrum);
+
     CFFTProcessor(const CFFTProcessor&) = delete;
     CFFTProcessor& operator=(const CFFTProcessor&) = delete;
 };

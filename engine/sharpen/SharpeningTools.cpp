@@ -61,13 +61,8 @@ int CImageSharpeningTools::Init(const SharpeningParams* params)
     m_pForwardFFT = CreateFFTProcessor(W, H, FFT_R2C, 1);
     m_pBackwardFFT = CreateFFTProcessor(W, H, FFT_C2R, 1);
 
-    FFTShift(m_pPaddedGaussian, m_pPaddedGaussian, W, H, 0);
-
-    const size_t n = static_cast<size_t>(W) * H;
-    m_pGaussianSpectrum = AllocSpectrum(n);
-    m_pForwardFFT->SetRealInput(m_pPaddedGaussian, 0);
-    m_pForwardFFT->Execute();
-    m_pForwardFFT->GetComplexOutput(m_pGaussianSpectrum, 0);
+    m_pGaussianSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
+    m_pForwardFFT->TransformCentredKernel(m_pPaddedGaussian, m_pGaussianSpectrum);
 
     return 0;
 }
@@ -84,10 +79,7 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
         m_pBlurKernelSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
 
     double* extended = PadToSize(kernel, kernelWidth, kernelHeight, W, H, 0);
-    FFTShift(extended, extended, W, H, 0);
-    m_pForwardFFT->SetRealInput(extended, 0);
-    m_pForwardFFT->Execute();
-    m_pForwardFFT->GetComplexOutput(m_pBlurKernelSpectrum, 0);
+    m_pForwardFFT->TransformCentredKernel(extended, m_pBlurKernelSpectrum);
     fftw_free(extended);
     return 0;
 }
@@ -95,9 +87,8 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
 // destination = backward transform of (forward transform of source times
 // spectrum). Only the half spectrum takes part, and it never leaves the
 // transform buffers: the product (as ComplexMultiply forms it) goes straight
-// from the forward output into the backward input, and the division by
-// W * H (as the backward object's Execute divides) is taken while the
-// result is copied out.
+// from the forward output into the backward input, and the backward object's
+// division by W * H is taken while the result is copied out.
 void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spectrum,
                                    double* destination)
 {
@@ -113,11 +104,9 @@ void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spe
         r[k][1] = im;
     }
     fftw_execute(m_pBackwardFFT->Plan());
-    const unsigned count = static_cast<unsigned>(m_nWidth) * static_cast<unsigned>(m_nHeight);
-    const double divisor = static_cast<double>(count);
-    const double* out = static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer());
-    for (unsigned i = 0; i < count; ++i)
-        destination[i] = out[i] / divisor;
+    m_pBackwardFFT->DivideByPlaneSize(static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer()),
+                                      destination,
+                                      static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
 }
 
 void CImageSharpeningTools::PassThrough(const double* source, double* destination) const
