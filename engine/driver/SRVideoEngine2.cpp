@@ -15,6 +15,7 @@
 #include "engine/math/Release.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/imaging/ximage.h"
+#include "platform/mathkit/vector_clones.h"
 
 namespace {
 
@@ -37,9 +38,8 @@ struct ByteUnitTable {
 // The blend x = y + keep * (x - y), element by element, as the three vector
 // steps D = x - y (vdSub), D = keep * D (cblas_dscal), x = y + D (vdAdd)
 // compute it, in one pass.
-__attribute__((target_clones("avx512f", "avx2", "default"),
-               optimize("fp-contract=off", "tree-vectorize"))) void
-PullTowards(double* x, const double* y, double keep, int n) {
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
+void PullTowards(double* x, const double* y, double keep, int n) {
     for (int k = 0; k < n; ++k) {
         double d = x[k] - y[k];
         d *= keep;
@@ -49,7 +49,7 @@ PullTowards(double* x, const double* y, double keep, int n) {
 
 // Each value clamped to [0, 1] (below 0, and a value that is not a number,
 // give 0), scaled to a byte and truncated toward zero.
-__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
 void UnitsToBytes(const double* values, uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         double v = values[i];

@@ -1,0 +1,10 @@
+# Compile options of the engine and its kits (plain g++): warnings, and every
+# product and sum rounded as written. g++ fuses a * b + c into one
+# multiply-add wherever the target has FMA, which the AVX-512 copies of the
+# vector loops have (platform/mathkit/vector_clones.h): those machines would
+# then get other bits than the rest.
+include_guard(GLOBAL)
+
+function(zarn_engine_code target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -ffp-contract=off)
+endfunction()
