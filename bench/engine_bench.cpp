@@ -31,11 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/FftCounter.h"
 #include "engine/driver/SRVideoEngine2.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 #include "engine/fft/FFTProcessor.h"
 #include "platform/imaging/ximage.h"
+#include "tests/support/FftCounter.h"
 
 namespace {
 

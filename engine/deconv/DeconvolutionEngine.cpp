@@ -8,7 +8,7 @@
 
 #include "engine/deconv/DeconvolutionPasses.h"
 #include "engine/math/ImageMath.h"
-#include "engine/math/Release.h"
+#include "engine/math/ReleaseAndClear.h"
 #include "platform/mathkit/mathkit.h"
 
 using namespace DeconvolutionPasses;

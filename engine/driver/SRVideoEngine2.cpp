@@ -12,7 +12,7 @@
 #include "engine/driver/AvailableMemory.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 #include "engine/math/ImageMath.h"
-#include "engine/math/Release.h"
+#include "engine/math/ReleaseAndClear.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/imaging/ximage.h"
 #include "platform/mathkit/vector_clones.h"

@@ -6,7 +6,7 @@
 #include <fftw3.h>
 
 #include "engine/math/ImageMath.h"
-#include "engine/math/Release.h"
+#include "engine/math/ReleaseAndClear.h"
 #include "platform/mathkit/mathkit.h"
 
 namespace {
