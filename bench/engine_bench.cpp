@@ -1,12 +1,19 @@
 // Engine benchmark: set-up time, time per frame, the transforms a frame runs
-// and what they cost, the share of the resize, and the peak memory, for
-// 320 x 240 and 640 x 480 inputs at x2 and x4 in modes 1 and 2.
+// and what they cost, the share of the resize, and the peak memory beside
+// the engine's own count of it, for 320 x 240 and 640 x 480 inputs at x2 and
+// x4 in modes 1 and 2 (or the one size that --size names).
 //
-//   engine_bench [--frames N] [--size WxH] [--mag M] [--mode M]
+//   engine_bench [--frames N] [--size WxH] [--mag M] [--mode M] [--planning]
+//                [--plan-limit S]
 //
 // Each configuration runs in a child process of its own, so that its peak
 // resident memory is its own. One frame warms up (page faults, caches) and is
 // not counted; then N frames (default 5) are timed and the median reported.
+//
+// --planning runs each configuration twice, first with no time limit on the
+// transform planner and then with the engine's limit (or S seconds a plan,
+// given by --plan-limit), and prints how set-up and frame times change
+// between the two.
 //
 // The FFT bound of a frame is the time its 2-D transforms take inside the
 // frame (each transform timed where it runs); the ratio frame / bound says
@@ -24,10 +31,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/FftCounter.h"
 #include "engine/driver/SRVideoEngine2.h"
 #include "engine/driver/SRVideoEngineBridge.h"
+#include "engine/fft/FFTProcessor.h"
 #include "platform/imaging/ximage.h"
+#include "tests/support/FftCounter.h"
 
 namespace {
 
@@ -71,11 +79,18 @@ double Median(std::vector<double> v) {
 
 struct Config {
     int w, h, m, mode;
+    double planLimit;  // seconds a plan may take; negative: no limit
 };
 
-// Runs one configuration and writes its report to out.
-void RunConfig(const Config& c, int frames, FILE* out) {
+// The figures of one run that --planning compares.
+struct Times {
+    double setup, frame, longestPlan;
+};
+
+// Runs one configuration and writes its report to out, and its times.
+void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
     const int W = c.w * c.m, H = c.h * c.m;
+    SetFFTPlanningTimeLimit(c.planLimit);
     FftCounterReset();
     const long faults0 = MinorFaults();
     const Clock::time_point t0 = Clock::now();
@@ -135,23 +150,20 @@ void RunConfig(const Config& c, int frames, FILE* out) {
     struct rusage ru;
     getrusage(RUSAGE_SELF, &ru);
     const double peakMB = ru.ru_maxrss / 1024.0;
-    // What the planes and spectra of the Parts take, per enlarged pixel: the
-    // driver's five planes (40 bytes), the deconvolution engine's result
-    // plane, spectra and power planes (104) and complex transform buffers
-    // (64), the sharpening tools' Gaussian, spectra and transform buffers
-    // (104), one deconvolution's fourteen working planes (160) and the two
-    // enlarged kit images (6).
-    const double partsMB = (40.0 + 104 + 64 + 104 + 160 + 6) * W * H / (1 << 20);
-    // What this engine holds by its own count (it keeps fewer working planes).
-    const double ownMB =
-        (CSRVideoEngine2::MemoryNeeded(W, H) - CSRVideoEngine2::MemoryNeeded(0, 0)) / (1 << 20);
+    // The memory a set-up and its frames hold by the engine's own count, the
+    // figure its set-up compares with the memory available. The peak should
+    // not pass it, or set-ups are let through that then run out of memory.
+    const double neededMB = CSRVideoEngine2::MemoryNeeded(W, H) / (1 << 20);
 
     const double frame = Median(frameTimes);
     const char* names[4] = {"c2c fwd", "c2c bwd", "r2c", "c2r"};
-    std::fprintf(out, "%dx%d x%d mode %d (%s, planes %dx%d)\n", c.w, c.h, c.m, c.mode,
-                 c.mode == 2 ? "bilinear" : "Lanczos", W, H);
-    std::fprintf(out, "  set-up            %8.3f s   of which transform planning %.3f s\n", setup,
-                 planSeconds);
+    std::fprintf(out, "%dx%d x%d mode %d (%s, planes %dx%d)%s\n", c.w, c.h, c.m, c.mode,
+                 c.mode == 2 ? "bilinear" : "Lanczos", W, H,
+                 c.planLimit < 0 ? ", planning without a time limit" : "");
+    std::fprintf(out,
+                 "  set-up            %8.3f s   of which transform planning %.3f s, longest plan "
+                 "%.3f s\n",
+                 setup, planSeconds, planning.longestPlanSeconds);
     std::fprintf(out, "  set-up page faults %7ld; planning c2c fwd %.3f s, c2c bwd %.3f s, r2c %.3f s, c2r %.3f s\n",
                  setupFaults, planning.planSeconds[0], planning.planSeconds[1],
                  planning.planSeconds[2], planning.planSeconds[3]);
@@ -168,17 +180,50 @@ void RunConfig(const Config& c, int frames, FILE* out) {
                  frame / bound, Median(ratios));
     std::fprintf(out, "  resize            %8.3f s   %.1f %% of the frame\n", Median(resizeTimes),
                  100.0 * Median(resizeTimes) / frame);
-    std::fprintf(out,
-                 "  peak memory       %8.1f MB  the planes and spectra of the algorithm %.1f MB "
-                 "(ratio %.3f); the engine's own count %.1f MB (ratio %.3f)\n",
-                 peakMB, partsMB, peakMB / partsMB, ownMB, peakMB / ownMB);
+    std::fprintf(out, "  peak memory       %8.1f MB  the engine's own count %.1f MB (peak / count %.3f)\n",
+                 peakMB, neededMB, peakMB / neededMB);
     std::fflush(out);
+    *times = {setup, frame, planning.longestPlanSeconds};
+}
+
+// Runs one configuration in a child process, copying its report to standard
+// output; false when the child failed.
+bool RunChild(const Config& c, int frames, Times* times) {
+    int fds[2], timeFds[2];
+    if (pipe(fds) != 0 || pipe(timeFds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        close(timeFds[0]);
+        FILE* out = fdopen(fds[1], "w");
+        // The engine prints a time line per frame; keep it out of the report.
+        if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDOUT_FILENO);
+        Times t = {0, 0, 0};
+        RunConfig(c, frames, out, &t);
+        std::fclose(out);
+        const ssize_t written = write(timeFds[1], &t, sizeof t);
+        _exit(written == (ssize_t)sizeof t ? 0 : 1);
+    }
+    close(fds[1]);
+    close(timeFds[1]);
+    char buf[4096];
+    ssize_t got;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) fwrite(buf, 1, (size_t)got, stdout);
+    close(fds[0]);
+    const bool timed = read(timeFds[0], times, sizeof *times) == (ssize_t)sizeof *times;
+    close(timeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::fflush(stdout);
+    return timed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     int frames = 5, onlyW = 0, onlyH = 0, onlyM = 0, onlyMode = 0;
+    bool planning = false;
+    double planLimit = FFT_PLANNING_TIME_LIMIT;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -186,20 +231,24 @@ int main(int argc, char** argv) {
         else if (a == "--size") std::sscanf(v, "%dx%d", &onlyW, &onlyH), ++i;
         else if (a == "--mag") onlyM = std::atoi(v), ++i;
         else if (a == "--mode") onlyMode = std::atoi(v), ++i;
+        else if (a == "--planning") planning = true;
+        else if (a == "--plan-limit") planLimit = std::atof(v), ++i;
         else {
-            std::fprintf(stderr, "usage: %s [--frames N] [--size WxH] [--mag M] [--mode M]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--frames N] [--size WxH] [--mag M] [--mode M] [--planning] "
+                         "[--plan-limit S]\n",
                          argv[0]);
             return 2;
         }
     }
+    std::vector<std::pair<int, int>> sizes = {{320, 240}, {640, 480}};
+    if (onlyW > 0 && onlyH > 0) sizes = {{onlyW, onlyH}};
     std::vector<Config> configs;
-    const int sizes[2][2] = {{320, 240}, {640, 480}};
     for (const auto& s : sizes)
         for (int m : {2, 4})
             for (int mode : {1, 2})
-                if ((!onlyW || (onlyW == s[0] && onlyH == s[1])) && (!onlyM || onlyM == m) &&
-                    (!onlyMode || onlyMode == mode))
-                    configs.push_back({s[0], s[1], m, mode});
+                if ((!onlyM || onlyM == m) && (!onlyMode || onlyMode == mode))
+                    configs.push_back({s.first, s.second, m, mode, planLimit});
     if (configs.empty()) {
         std::fprintf(stderr, "no configuration matches\n");
         return 2;
@@ -208,30 +257,30 @@ int main(int argc, char** argv) {
     std::printf("engine benchmark: %d timed frames per configuration after one warm-up\n", frames);
     std::fflush(stdout);
     int failures = 0;
-    for (const Config& c : configs) {
-        int fds[2];
-        if (pipe(fds) != 0) return 1;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            FILE* out = fdopen(fds[1], "w");
-            // The engine prints a time line per frame; keep it out of the report.
-            if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), STDOUT_FILENO);
-            RunConfig(c, frames, out);
-            std::fclose(out);
-            _exit(0);
+    for (Config c : configs) {
+        Times limited, unlimited;
+        if (planning) {
+            c.planLimit = -1;
+            if (!RunChild(c, frames, &unlimited)) {
+                std::printf("%dx%d x%d mode %d: child failed\n", c.w, c.h, c.m, c.mode);
+                ++failures;
+                continue;
+            }
+            c.planLimit = planLimit;
         }
-        close(fds[1]);
-        char buf[4096];
-        ssize_t got;
-        while ((got = read(fds[0], buf, sizeof buf)) > 0) fwrite(buf, 1, (size_t)got, stdout);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (!RunChild(c, frames, &limited)) {
             std::printf("%dx%d x%d mode %d: child failed\n", c.w, c.h, c.m, c.mode);
             ++failures;
+            continue;
         }
+        if (planning)
+            std::printf("%dx%d x%d mode %d, planning limited to %.1f s a plan: set-up %.3f -> "
+                        "%.3f s (x%.3f), longest plan %.3f -> %.3f s, frame %.3f -> %.3f s "
+                        "(x%.3f)\n",
+                        c.w, c.h, c.m, c.mode, planLimit, unlimited.setup,
+                        limited.setup, limited.setup / unlimited.setup, unlimited.longestPlan,
+                        limited.longestPlan, unlimited.frame, limited.frame,
+                        limited.frame / unlimited.frame);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

@@ -39,7 +39,7 @@ int FrameNumberDigits(int nFrames) {
 // Why the engine refused a video, for the message box.
 CString EngineRefusalText(int result, int width, int height, int magnification) {
     char text[512];
-    int side = magnification == 4 ? 45 : 35;
+    int side = SRVideoEngineSmallestSide(magnification);
     switch (result) {
     case SR_ENGINE_BAD_SIZE:
     case SR_ENGINE_TOO_SMALL:

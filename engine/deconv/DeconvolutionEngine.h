@@ -25,8 +25,9 @@ public:
 
     // Deconvolves the observed plane with the regularisation weight lambda
     // (values up to 1e-12 count as 1e-12) into m_pResult. Without a kernel
-    // the result is the observed plane; without an observed plane (or before
-    // Setup) nothing is done. Returns 0.
+    // (none taken by SetKernel since the latest Setup) the result is the
+    // observed plane; without an observed plane (or before Setup) nothing is
+    // done. Returns 0.
     virtual int Deconvolve(double lambda);
 
     // Makes the W x H plane the observed one; when it is not NULL its
@@ -58,8 +59,9 @@ public:
 
     // Sizes the engine for width x height planes: transform objects, spectra,
     // parameters and the difference-filter spectra. observed may be NULL.
-    // Setting up again first releases the previous set-up (the kernel copy
-    // stays, but its spectra must be set again with SetKernel). Returns 0.
+    // Setting up again first releases the previous set-up: the kernel copy
+    // stays, but the engine has no kernel again until SetKernel is called
+    // (Deconvolve gives the observed plane until then). Returns 0.
     int Setup(double* observed, int width, int height, int reserved);
 
     // Loads the blur kernel (kernelWidth x kernelHeight, row-major, no larger
@@ -69,6 +71,10 @@ public:
 
     // Part of Setup: spectra of the two difference filters and their power.
     void PrepareGradientSpectra();
+
+    // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the
+    // difference filters' spectra allow it, and clears them otherwise.
+    void FindSeparableGradients();
 
     CFFTProcessor* m_pForwardFFT;   // complex forward, W x H
     CFFTProcessor* m_pBackwardFFT;  // complex backward, W x H, divides by W * H
@@ -111,9 +117,7 @@ private:
     double* m_pWorkPlaneA;          // estimates, taking turns (W x H, malloc)
     double* m_pWorkPlaneB;
     ComplexValue* m_pWorkSpectrum;  // Wy^ (W x H, fftw_malloc)
-    // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the spectra
-    // allow it.
-    void FindSeparableGradients();
+    bool m_bKernelSpectra;          // SetKernel has filled the kernel spectra of this set-up
 
 public:
     CImageDeconvolutionEngine(const CImageDeconvolutionEngine&) = delete;

@@ -6,17 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
+#include "engine/driver/AvailableMemory.h"
+#include "engine/driver/SRVideoEngineBridge.h"
 #include "engine/math/ImageMath.h"
-#include "engine/math/Release.h"
+#include "engine/math/ReleaseAndClear.h"
 #include "engine/sharpen/SharpeningTools.h"
 #include "platform/imaging/ximage.h"
+#include "platform/mathkit/vector_clones.h"
 
 namespace {
 
@@ -26,48 +25,6 @@ const double kBlend = 0.7;
 
 // Row stride of a frame pixel buffer: 3 bytes a pixel, padded to 4.
 inline size_t FrameStride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
-
-// A number from the first line of a file, or -1.
-double ReadNumber(const char* path) {
-    FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
-    double v = -1;
-    if (std::fscanf(f, "%lf", &v) != 1) v = -1;
-    std::fclose(f);
-    return v;
-}
-
-// Memory this process can still take, in bytes: what the system reports as
-// available, narrowed by a memory limit on the process or its control group.
-double AvailableMemory() {
-    double avail = -1;
-    if (FILE* f = std::fopen("/proc/meminfo", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f)) {
-            double kb;
-            if (std::sscanf(line, "MemAvailable: %lf kB", &kb) == 1) {
-                avail = kb * 1024.0;
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    if (avail < 0) {
-        long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
-        if (pages > 0 && size > 0) avail = (double)pages * (double)size;
-    }
-    const double cgMax = ReadNumber("/sys/fs/cgroup/memory.max");
-    const double cgCur = ReadNumber("/sys/fs/cgroup/memory.current");
-    if (cgMax > 0 && cgCur >= 0) {
-        const double left = cgMax - cgCur;
-        if (avail < 0 || left < avail) avail = left;
-    }
-    struct rlimit rl;
-    for (int res : {RLIMIT_AS, RLIMIT_DATA})
-        if (getrlimit(res, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY)
-            if (avail < 0 || (double)rl.rlim_cur < avail) avail = (double)rl.rlim_cur;
-    return avail;  // -1: unknown
-}
 
 // byte / 255.0 for every byte value.
 struct ByteUnitTable {
@@ -81,9 +38,8 @@ struct ByteUnitTable {
 // The blend x = y + keep * (x - y), element by element, as the three vector
 // steps D = x - y (vdSub), D = keep * D (cblas_dscal), x = y + D (vdAdd)
 // compute it, in one pass.
-__attribute__((target_clones("avx512f", "avx2", "default"),
-               optimize("fp-contract=off", "tree-vectorize"))) void
-PullTowards(double* x, const double* y, double keep, int n) {
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
+void PullTowards(double* x, const double* y, double keep, int n) {
     for (int k = 0; k < n; ++k) {
         double d = x[k] - y[k];
         d *= keep;
@@ -93,7 +49,7 @@ PullTowards(double* x, const double* y, double keep, int n) {
 
 // Each value clamped to [0, 1] (below 0, and a value that is not a number,
 // give 0), scaled to a byte and truncated toward zero.
-__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
 void UnitsToBytes(const double* values, uint8_t* bytes, int n) {
     for (int i = 0; i < n; ++i) {
         double v = values[i];
@@ -155,7 +111,7 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     if (width < 1 || height < 1) return kInitBadSize;
     const long long W = (long long)width * magnification;
     const long long H = (long long)height * magnification;
-    const int minSide = magnification == 2 ? 35 : 45;
+    const int minSide = SRVideoEngineSmallestSide(magnification);
     if (W < minSide || H < minSide) return kInitTooSmall;
     // Plane lengths are counted in int by the vector operations.
     if (W * H > INT_MAX / 2 || W > (1 << 23) || H > (1 << 23)) return kInitTooLarge;
@@ -193,7 +149,7 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     SharpeningParams params;
     params.nWidth = (int)W;
     params.nHeight = (int)H;
-    params.nKernelSize = magnification == 2 ? 31 : 41;
+    params.nKernelSize = minSide - 4;  // the Gaussian's s + 4 samples fill the smallest side
     m_pSharpeningTools->Init(&params);
     m_pSharpeningTools->SetBlurKernel(kernel, e, e);
     std::free(kernel);

@@ -21,7 +21,7 @@ public:
         kInitOk = 0,
         kInitBadMagnification = 1,  // magnification other than 2 or 4
         kInitBadSize = 2,           // width or height below 1
-        kInitTooSmall = 3,          // enlarged frame below 35 x 35 (x2) or 45 x 45 (x4)
+        kInitTooSmall = 3,          // enlarged frame below SRVideoEngineSmallestSide a side
         kInitTooLarge = 4,          // enlarged frame beyond what the engine can address
         kInitNoMemory = 5,          // the set-up and its frames need more memory than there is
         kInitBadSigma = 6,          // blur width not positive, or its kernel larger than the frame

@@ -17,7 +17,7 @@ typedef void* SRVideoEngineHandle;
 // no frame (ProcessSRVideoFrame returns -1) until a set-up succeeds.
 #define SR_ENGINE_BAD_MAGNIFICATION 1  // magnification other than 2 or 4
 #define SR_ENGINE_BAD_SIZE 2           // width or height below 1
-#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below 35 x 35 (x2) or 45 x 45 (x4)
+#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below SRVideoEngineSmallestSide a side
 #define SR_ENGINE_TOO_LARGE 4          // enlarged frame beyond what the engine can address
 #define SR_ENGINE_NO_MEMORY 5          // not enough memory for the set-up and its frames
 #define SR_ENGINE_BAD_SIGMA 6          // blur width not positive, or its kernel larger than the frame
@@ -27,6 +27,11 @@ typedef void* SRVideoEngineHandle;
 // allocated (nothing written).
 #define SR_ENGINE_FRAME_NO_MEMORY (-2)
 
+// The smallest width and height of an enlarged frame at a magnification of 2
+// or 4: 35 at x2, 45 at x4, the side of the sharpening Gaussian, which must
+// fit in the frame.
+inline int SRVideoEngineSmallestSide(int magnification) { return magnification == 4 ? 45 : 35; }
+
 // Creates a frame driver; a null handle when no memory can be had.
 SRVideoEngineHandle CreateSRVideoEngine();
 
@@ -34,9 +39,11 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // (2 or 4), with the blur width sigma (times 1.5 in mode 2, speed first; the
 // application passes 1.0). Any earlier set-up is released first. Returns 0,
 // or one of the SR_ENGINE_ errors above. Setting up plans the transforms
-// and fills the engine's spectra: seconds, not milliseconds (about 3.5 s for
-// 320 x 240 at x2 and 6 s at x4; 6 s for 640 x 480 at x2 and 15 to 20 s at
-// x4), on the calling thread.
+// and fills the engine's spectra: seconds, not milliseconds (about 2 s for
+// 320 x 240 at x2 and 4 s at x4; 4 s for 640 x 480 at x2 and 10 s at x4),
+// on the calling thread. No transform plan takes much more than 4 s to
+// make, so that sizes with large prime factors take no more than that a
+// plan (322 x 242 at x4: about 16 s instead of 40 s).
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
                       double sigma, int mode);
 

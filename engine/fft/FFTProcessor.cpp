@@ -16,7 +16,14 @@ void InitFFTWThreads()
     (void)started;
 }
 
+double g_planningTimeLimit = FFT_PLANNING_TIME_LIMIT;
+
 }  // namespace
+
+void SetFFTPlanningTimeLimit(double seconds)
+{
+    g_planningTimeLimit = seconds < 0 ? FFTW_NO_TIMELIMIT : seconds;
+}
 
 // --- CFFTProcessor -----------------------------------------------------------
 
@@ -36,6 +43,7 @@ void CFFTProcessor::InitCommon(unsigned width, unsigned height, unsigned threads
         InitFFTWThreads();
         fftw_plan_with_nthreads(static_cast<int>(threads));
     }
+    fftw_set_timelimit(g_planningTimeLimit);
 
     m_pInput = fftw_malloc(inputBytes);
     m_pOutput = fftw_malloc(outputBytes);
@@ -65,6 +73,26 @@ void CFFTProcessor::FinishPlanning()
 static size_t PlaneElements(unsigned width, unsigned height)
 {
     return static_cast<size_t>(width) * height;
+}
+
+double CFFTProcessor::PlaneSizeDivisor() const
+{
+    return static_cast<double>(m_nWidth * m_nHeight);
+}
+
+void CFFTProcessor::DivideByPlaneSize(const double* from, double* to, size_t count) const
+{
+    const double divisor = PlaneSizeDivisor();
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i] / divisor;
+}
+
+void CFFTProcessor::TransformCentredKernel(double* paddedKernel, ComplexValue* spectrum)
+{
+    FFTShift(paddedKernel, paddedKernel, m_nWidth, m_nHeight, 0);
+    SetRealInput(paddedKernel, 0);
+    Execute();
+    GetComplexOutput(spectrum, 0);
 }
 
 // A real plane as complex numbers whose imaginary parts are 0.
@@ -194,11 +222,8 @@ void CFFTC2RProcessor::Execute()
     if (m_plan == nullptr)
         return;
     fftw_execute(m_plan);
-    const unsigned count = m_nWidth * m_nHeight;
-    const double divisor = static_cast<double>(count);
     double* out = static_cast<double*>(m_pOutput);
-    for (unsigned i = 0; i < count; ++i)
-        out[i] /= divisor;
+    DivideByPlaneSize(out, out, PlaneElements(m_nWidth, m_nHeight));
 }
 
 void CFFTC2RProcessor::Release() { ReleasePlanAndBuffers(); }
@@ -292,11 +317,8 @@ void CFFTC2CBackwardProcessor::Execute()
     if (m_plan == nullptr)
         return;
     fftw_execute(m_plan);
-    const unsigned count = m_nWidth * m_nHeight;
-    const double divisor = static_cast<double>(count);
     double* out = static_cast<double*>(m_pOutput);  // real, imaginary, real, ...
-    for (unsigned i = 0; i < 2 * count; ++i)
-        out[i] /= divisor;
+    DivideByPlaneSize(out, out, 2 * PlaneElements(m_nWidth, m_nHeight));
 }
 
 // --- Factory -----------------------------------------------------------------

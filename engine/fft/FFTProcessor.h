@@ -40,9 +40,22 @@ const int FFT_STATE_PLANNED = 2;
 const int FFT_STATE_RELEASED = 3;
 
 // Planner flags of every plan. FFTW_MEASURE times a few candidate plans
-// (well under a second at frame sizes); exhaustive planning would take
+// (well under a second at most frame sizes); exhaustive planning would take
 // minutes per plan at set-up. The input buffer may be overwritten by a run.
 const unsigned FFT_PLANNER_FLAGS = FFTW_MEASURE | FFTW_DESTROY_INPUT;
+
+// Seconds the planner may spend on one plan. At sizes with large prime
+// factors measuring takes up to fifteen seconds a plan; when the time is up
+// the planner keeps the plan it made without measuring, which runs slower
+// (see the benchmark's --planning). The largest plans of common sizes
+// (640 x 480 at x4) take about 3.2 s to measure, and their unmeasured plans
+// run 2.4 times slower, doubling every frame: the limit leaves them room.
+const double FFT_PLANNING_TIME_LIMIT = 4.0;
+
+// Sets the time limit of the plans made from now on, in seconds; a negative
+// value lifts it. For measurements: the engine keeps FFT_PLANNING_TIME_LIMIT
+// unless this is called.
+void SetFFTPlanningTimeLimit(double seconds);
 
 class CFFTProcessor {
 public:
@@ -93,6 +106,20 @@ public:
     // The plan, for callers that run it on buffers of their own or without
     // the scaling of the backward kinds' Execute.
     fftw_plan Plan() const { return m_plan; }
+
+    // The scaling of the backward kinds: the divisor W * H (the unsigned
+    // product, as a double), and to[i] = from[i] / (W * H) for count values
+    // (from may be to). Callers that run the plan themselves scale with
+    // these where they take the output.
+    double PlaneSizeDivisor() const;
+    void DivideByPlaneSize(const double* from, double* to, size_t count) const;
+
+    // The spectrum of a filter kernel that is zero-extended to this forward
+    // object's W x H plane (PadToSize, CreatePaddedGaussian and the like):
+    // shifts the plane in place so that the kernel's centre lies at the
+    // origin (FFTShift) and copies its forward transform, all W x H output
+    // elements, into spectrum.
+    void TransformCentredKernel(double* paddedKernel, ComplexValue* spectrum);
 
     CFFTProcessor(const CFFTProcessor&) = delete;
     CFFTProcessor& operator=(const CFFTProcessor&) = delete;

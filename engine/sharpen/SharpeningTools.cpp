@@ -6,7 +6,7 @@
 #include <fftw3.h>
 
 #include "engine/math/ImageMath.h"
-#include "engine/math/Release.h"
+#include "engine/math/ReleaseAndClear.h"
 #include "platform/mathkit/mathkit.h"
 
 namespace {
@@ -40,30 +40,29 @@ CImageSharpeningTools::~CImageSharpeningTools()
 
 int CImageSharpeningTools::Init(const SharpeningParams* params)
 {
+    if (m_pForwardFFT != nullptr)  // set up already
+        return 0;
     const int W = params->nWidth;
     const int H = params->nHeight;
     const int s = params->nKernelSize;
     const int side = s + 4;
-    // The Gaussian must fit in the plane; otherwise the tools stay unset and
-    // filter nothing.
-    if (W <= 0 || H <= 0 || s <= 0 || side > W || side > H || m_pForwardFFT != nullptr)
+    if (W <= 0 || H <= 0)
         return 0;
-
     m_nWidth = W;
     m_nHeight = H;
+    // The Gaussian must fit in the plane; otherwise the tools stay unset and
+    // pass planes through.
+    if (s <= 0 || side > W || side > H)
+        return 0;
+
     const double sigma = s / 6.0;
     m_pPaddedGaussian = CreatePaddedGaussian(side, side, sigma, W, H);
 
     m_pForwardFFT = CreateFFTProcessor(W, H, FFT_R2C, 1);
     m_pBackwardFFT = CreateFFTProcessor(W, H, FFT_C2R, 1);
 
-    FFTShift(m_pPaddedGaussian, m_pPaddedGaussian, W, H, 0);
-
-    const size_t n = static_cast<size_t>(W) * H;
-    m_pGaussianSpectrum = AllocSpectrum(n);
-    m_pForwardFFT->SetRealInput(m_pPaddedGaussian, 0);
-    m_pForwardFFT->Execute();
-    m_pForwardFFT->GetComplexOutput(m_pGaussianSpectrum, 0);
+    m_pGaussianSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
+    m_pForwardFFT->TransformCentredKernel(m_pPaddedGaussian, m_pGaussianSpectrum);
 
     return 0;
 }
@@ -80,10 +79,7 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
         m_pBlurKernelSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
 
     double* extended = PadToSize(kernel, kernelWidth, kernelHeight, W, H, 0);
-    FFTShift(extended, extended, W, H, 0);
-    m_pForwardFFT->SetRealInput(extended, 0);
-    m_pForwardFFT->Execute();
-    m_pForwardFFT->GetComplexOutput(m_pBlurKernelSpectrum, 0);
+    m_pForwardFFT->TransformCentredKernel(extended, m_pBlurKernelSpectrum);
     fftw_free(extended);
     return 0;
 }
@@ -91,9 +87,8 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
 // destination = backward transform of (forward transform of source times
 // spectrum). Only the half spectrum takes part, and it never leaves the
 // transform buffers: the product (as ComplexMultiply forms it) goes straight
-// from the forward output into the backward input, and the division by
-// W * H (as the backward object's Execute divides) is taken while the
-// result is copied out.
+// from the forward output into the backward input, and the backward object's
+// division by W * H is taken while the result is copied out.
 void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spectrum,
                                    double* destination)
 {
@@ -109,17 +104,24 @@ void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spe
         r[k][1] = im;
     }
     fftw_execute(m_pBackwardFFT->Plan());
-    const unsigned count = static_cast<unsigned>(m_nWidth) * static_cast<unsigned>(m_nHeight);
-    const double divisor = static_cast<double>(count);
-    const double* out = static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer());
-    for (unsigned i = 0; i < count; ++i)
-        destination[i] = out[i] / divisor;
+    m_pBackwardFFT->DivideByPlaneSize(static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer()),
+                                      destination,
+                                      static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
+}
+
+void CImageSharpeningTools::PassThrough(const double* source, double* destination) const
+{
+    const size_t n = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
+    if (source != destination && n != 0)
+        std::memcpy(destination, source, n * sizeof(double));
 }
 
 int CImageSharpeningTools::Sharpen(const double* source, double* destination, double amount)
 {
-    if (m_pForwardFFT == nullptr)
+    if (m_pForwardFFT == nullptr) {
+        PassThrough(source, destination);
         return 0;
+    }
 
     const int n = m_nWidth * m_nHeight;
     double* temporary = nullptr;
@@ -141,8 +143,10 @@ int CImageSharpeningTools::Sharpen(const double* source, double* destination, do
 
 int CImageSharpeningTools::ApplyBlurKernel(const double* source, double* destination)
 {
-    if (m_pBlurKernelSpectrum == nullptr)
+    if (m_pBlurKernelSpectrum == nullptr) {
+        PassThrough(source, destination);
         return 0;
+    }
     Filter(source, m_pBlurKernelSpectrum, destination);
     return 0;
 }

@@ -24,26 +24,33 @@ public:
     virtual ~CImageSharpeningTools();
 
     // Builds the sharpening Gaussian and its spectrum and the two transform
-    // objects. W and H must be at least s + 4. Returns 0.
+    // objects. W and H must be at least s + 4: a Gaussian that does not fit
+    // is refused, and the tools then keep only the plane size (Sharpen and
+    // ApplyBlurKernel copy their source). A second Init is ignored. Returns 0.
     int Init(const SharpeningParams* params);
 
     // Prepares the spectrum of the blur kernel (kernelWidth x kernelHeight,
-    // row-major, no larger than the plane); the caller keeps its kernel.
-    // Returns 0.
+    // row-major, no larger than the plane; a larger one is refused); the
+    // caller keeps its kernel. Returns 0.
     int SetBlurKernel(const double* kernel, int kernelWidth, int kernelHeight);
 
-    // destination = source + amount * (source - Gaussian * source).
-    // source and destination may be the same plane. Returns 0.
+    // destination = source + amount * (source - Gaussian * source); without
+    // a Gaussian (Init refused it) destination = source. source and
+    // destination may be the same plane. Returns 0.
     int Sharpen(const double* source, double* destination, double amount);
 
-    // destination = blur kernel * source (circular convolution). source and
-    // destination may be the same plane. Returns 0.
+    // destination = blur kernel * source (circular convolution); without a
+    // blur kernel destination = source. source and destination may be the
+    // same plane. Returns 0.
     int ApplyBlurKernel(const double* source, double* destination);
 
 private:
     // destination = source filtered by the given half spectrum (circular
     // convolution), in the fewest passes over memory.
     void Filter(const double* source, const ComplexValue* spectrum, double* destination);
+    // destination = source, for a filter the tools do not have, so that no
+    // caller reads a plane that was never written.
+    void PassThrough(const double* source, double* destination) const;
 
     double* m_pPaddedGaussian;             // W x H, centred at the origin (fftw_malloc)
     int m_nWidth;

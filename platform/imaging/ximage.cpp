@@ -37,6 +37,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/mathkit/vector_clones.h"
+
 namespace {
 
 // Largest side the kit accepts: pixel coordinates stay exact in single
@@ -271,7 +273,7 @@ inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s
 // The Lanczos rows carry nearly all of the resize's work: built for the
 // widest vector unit the processor has. Every clone rounds each product and
 // sum as the scalar code does (no fused multiply-add is ever formed).
-__attribute__((target_clones("avx512f", "avx2", "default"))) void LanczosRowPhased(
+ZARN_VECTOR_CLONES void LanczosRowPhased(
     const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
     const float* const* rows[3], long W, uint8_t* out) {
     KernelRowPhased<12>(s, ax, period, wy, rows, W, out);
@@ -505,13 +507,13 @@ RGBQUAD CxImage::YUVtoRGB(RGBQUAD yuv) {
     return out;
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
 void CxImage::RGBtoYUVRow(const uint8_t* bgr, uint8_t* y, uint8_t* u, uint8_t* v, size_t count) {
     for (size_t i = 0; i < count; ++i)
         YuvFromRgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i], &y[i], &u[i], &v[i]);
 }
 
-__attribute__((target_clones("avx512f", "avx2", "default"), optimize("tree-vectorize")))
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
 void CxImage::YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr,
                           size_t count) {
     for (size_t i = 0; i < count; ++i)

@@ -300,6 +300,45 @@ TEST(DeconvState, SettingUpAgainResizesTheEngine)
     EXPECT_LT(testref::MaxAbsDiff(e.m_pResult, fresh.m_pResult, n), 1e-12);
 }
 
+// A set-up forgets the kernel's spectra (the copy of the kernel stays):
+// until SetKernel is called again there is no kernel, and Deconvolve gives
+// the observed plane, never numbers made from empty spectra.
+TEST(DeconvState, NoKernelSinceTheLatestSetUpGivesTheObservedPlane)
+{
+    struct Case {
+        const char* what;
+        int W, H;
+        bool planeAtSetup;  // the observed plane passed to Setup, not SetBlurredImage
+        int kernelSide;     // a kernel offered after the second set-up (0: none)
+    } cases[] = {
+        {"same size", 8, 6, false, 0},
+        {"another size", 12, 10, false, 0},
+        {"plane given to Setup", 8, 6, true, 0},
+        {"kernel larger than the new plane refused", 4, 4, false, 5},
+    };
+    const Plane big(25, 1.0 / 25);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = c.W * c.H;
+        const Plane observed = testref::RandomPlane(n, 41);
+        double* b = const_cast<double*>(observed.data());
+        for (Kind kind : {kStill, kVideo}) {
+            auto e = MakeEngine(kind);
+            const Plane first = testref::RandomPlane(8 * 6, 43);
+            e->Setup(const_cast<double*>(first.data()), 8, 6, 0);
+            e->SetKernel(kSkewed, 3, 3);
+            e->Deconvolve(0.00002);
+
+            e->Setup(c.planeAtSetup ? b : nullptr, c.W, c.H, 0);
+            if (!c.planeAtSetup) e->SetBlurredImage(b);
+            if (c.kernelSide != 0) e->SetKernel(big.data(), c.kernelSide, c.kernelSide);
+            EXPECT_EQ(e->m_nKernelWidth, 3);  // the copy stays
+            e->Deconvolve(0.00002);
+            EXPECT_EQ(Result(*e), observed);
+        }
+    }
+}
+
 // The frame driver's use: a piecewise-constant plane blurred by its Gaussian
 // comes back closer to the sharp plane, with sharper edges.
 TEST(DeconvQuality, MovesABlurredPlaneTowardsTheSharpOne)

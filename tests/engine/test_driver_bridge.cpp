@@ -87,6 +87,20 @@ TEST(DriverBridge, SetUpErrorsLeaveTheEngineUnusable) {
     EXPECT_EQ(InitSRVideoEngine(e.h, 12, 12, 4, 1.0, 2), 0);
 }
 
+// The exported smallest side is the one the set-up goes by, in both
+// directions: the application words its refusal with it.
+TEST(DriverBridge, SmallestSideIsTheOneTheSetUpGoesBy) {
+    EXPECT_EQ(SRVideoEngineSmallestSide(2), 35);
+    EXPECT_EQ(SRVideoEngineSmallestSide(4), 45);
+    Engine e;
+    for (int m : {2, 4}) {
+        const int fits = (SRVideoEngineSmallestSide(m) + m - 1) / m;  // smallest input side
+        EXPECT_EQ(InitSRVideoEngine(e.h, fits, fits, m, 1.0, 1), 0) << "x" << m;
+        EXPECT_EQ(InitSRVideoEngine(e.h, fits - 1, 40, m, 1.0, 1), SR_ENGINE_TOO_SMALL) << "x" << m;
+        EXPECT_EQ(InitSRVideoEngine(e.h, 40, fits - 1, m, 1.0, 1), SR_ENGINE_TOO_SMALL) << "x" << m;
+    }
+}
+
 TEST(DriverBridge, FrameBeforeAnySetUpIsRefused) {
     Engine e;
     std::vector<unsigned char> in = Frame(18, 18, 3), out(Stride(36) * 36, 0x11);

@@ -98,6 +98,38 @@ int BitDifferences(const double* a, const double* b, size_t n) {
     return d;
 }
 
+// The inner iterations read the difference filters' spectra as one row and
+// one column when the transforms gave them exactly separable, and as whole
+// planes otherwise; which one a set-up gets depends on the plan FFTW's
+// measuring planner picked. The test picks the path itself.
+enum GradientPath { kWholePlanes, kRowAndColumn };
+
+void UseGradientPath(CImageDeconvolutionEngine& e, GradientPath path) {
+    if (path == kWholePlanes) {
+        fftw_free(e.m_pConjDxRow);
+        fftw_free(e.m_pConjDyColumn);
+        e.m_pConjDxRow = nullptr;
+        e.m_pConjDyColumn = nullptr;
+        return;
+    }
+    // Exactly separable spectra: every row of conj(Dx^) the first row, every
+    // column of conj(Dy^) the first column, the power summed from them.
+    const size_t W = e.m_nWidth, H = e.m_nHeight;
+    for (size_t y = 0; y < H; ++y)
+        for (size_t x = 0; x < W; ++x) {
+            ComplexValue& dx = e.m_pConjDx[y * W + x];
+            ComplexValue& dy = e.m_pConjDy[y * W + x];
+            dx[0] = e.m_pConjDx[x][0];
+            dx[1] = e.m_pConjDx[x][1];
+            dy[0] = e.m_pConjDy[y * W][0];
+            dy[1] = e.m_pConjDy[y * W][1];
+            SumOfSquaredMagnitudes(&dx, &dy, &e.m_pGradientPower[y * W + x]);
+        }
+    e.FindSeparableGradients();
+    ASSERT_NE(e.m_pConjDxRow, nullptr) << W << " x " << H;
+    ASSERT_NE(e.m_pConjDyColumn, nullptr) << W << " x " << H;
+}
+
 }  // namespace
 
 TEST(DriverFastPath, DeconvolutionMatchesThePlainStepsBitForBit) {
@@ -112,32 +144,29 @@ TEST(DriverFastPath, DeconvolutionMatchesThePlainStepsBitForBit) {
         {15, 11, 5, 0.8, 0.001, true},      // odd sizes
         {20, 16, 7, 1.0, 0.00002, false},   // still-image parameters: eighteen betas
     };
-    for (const Case& c : cases) {
-        const size_t n = (size_t)c.W * c.H;
-        CImageDeconvolutionEngine* e =
-            c.video ? new CVideoSRDeconvolutionEngine() : new CImageDeconvolutionEngine();
-        e->Setup(nullptr, c.W, c.H, 0);
-        // On even planes (the driver's) the difference filters' spectra vary
-        // along one direction each and the engine reads them as a row and a
-        // column; on odd ones it keeps to the whole planes. Both must agree.
-        if (c.W % 2 == 0 && c.H % 2 == 0)
-            EXPECT_NE(e->m_pConjDxRow, nullptr) << c.W << " x " << c.H;
-        else
-            EXPECT_EQ(e->m_pConjDxRow, nullptr) << c.W << " x " << c.H;
-        double* kernel = CreateGaussianKernel(c.kernel, c.kernel, c.sigma);
-        e->SetKernel(kernel, c.kernel, c.kernel);
-        std::free(kernel);
-        // Several planes in a row: nothing of one call may reach the next.
-        for (unsigned seed = 1; seed <= 3; ++seed) {
-            Plane observed = RandomPlane(n, seed * 31 + c.W);
-            e->SetBlurredImage(observed.data());
-            e->Deconvolve(c.lambda);
-            const Plane expected = PlainDeconvolve(*e, observed.data(), c.lambda);
-            EXPECT_EQ(BitDifferences(e->m_pResult, expected.data(), n), 0)
-                << c.W << " x " << c.H << " lambda " << c.lambda << " plane " << seed;
+    for (const Case& c : cases)
+        for (GradientPath path : {kWholePlanes, kRowAndColumn}) {
+            SCOPED_TRACE(testing::Message() << c.W << " x " << c.H << " lambda " << c.lambda
+                                            << (path == kWholePlanes ? ", whole planes"
+                                                                     : ", row and column"));
+            const size_t n = (size_t)c.W * c.H;
+            CImageDeconvolutionEngine* e =
+                c.video ? new CVideoSRDeconvolutionEngine() : new CImageDeconvolutionEngine();
+            e->Setup(nullptr, c.W, c.H, 0);
+            UseGradientPath(*e, path);
+            double* kernel = CreateGaussianKernel(c.kernel, c.kernel, c.sigma);
+            e->SetKernel(kernel, c.kernel, c.kernel);
+            std::free(kernel);
+            // Several planes in a row: nothing of one call may reach the next.
+            for (unsigned seed = 1; seed <= 3; ++seed) {
+                Plane observed = RandomPlane(n, seed * 31 + c.W);
+                e->SetBlurredImage(observed.data());
+                e->Deconvolve(c.lambda);
+                const Plane expected = PlainDeconvolve(*e, observed.data(), c.lambda);
+                EXPECT_EQ(BitDifferences(e->m_pResult, expected.data(), n), 0) << "plane " << seed;
+            }
+            delete e;
         }
-        delete e;
-    }
 }
 
 // The data term the engine keeps for an observed plane is conj(K^) B^, and

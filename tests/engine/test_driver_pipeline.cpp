@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/FftCounter.h"
 #include "engine/driver/SRVideoEngine2.h"
 #include "platform/imaging/ximage.h"
 #include "tests/engine/test_driver_frames.h"
+#include "tests/support/FftCounter.h"
 
 namespace {
 

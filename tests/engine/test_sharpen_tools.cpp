@@ -128,16 +128,40 @@ TEST(SharpenTools, FrameSizedSetUpsOfTheDriver)
     }
 }
 
-TEST(SharpenTools, UnsetToolsFilterNothing)
+// A filter the tools do not have passes the plane through, in place and out
+// of place, so that a caller never reads a plane that was not written.
+TEST(SharpenTools, MissingFiltersCopyTheSource)
 {
-    // A Gaussian that does not fit the plane is refused instead of writing
-    // past it; the tools then leave planes alone.
-    CImageSharpeningTools tools;
-    const SharpeningParams params = {20, 20, 31};
-    tools.Init(&params);
-    Plane src = testref::RandomPlane(400, 5), dst(400, 0.0);
-    tools.SetBlurKernel(kBlur, 4, 3);
-    tools.Sharpen(src.data(), dst.data(), 0.25);
-    tools.ApplyBlurKernel(src.data(), dst.data());
-    EXPECT_EQ(dst, Plane(400, 0.0));
+    enum Call { kUnsharpMask, kReblur };
+    struct Case {
+        const char* what;
+        int s;             // Gaussian of s + 4 samples a side in a 20 x 20 plane
+        int kernelWidth;   // blur kernel given to SetBlurKernel, 0 for none
+        Call call;
+    } cases[] = {
+        {"Gaussian larger than the plane", 31, 4, kUnsharpMask},
+        {"Gaussian larger than the plane", 31, 4, kReblur},
+        {"Gaussian one sample too wide", 17, 4, kUnsharpMask},
+        {"no blur kernel given", 7, 0, kReblur},
+        {"blur kernel wider than the plane", 7, 21, kReblur},
+    };
+    const int W = 20, H = 20, n = W * H;
+    const Plane wide(21 * 3, 1.0 / 63);
+    for (const Case& c : cases)
+        for (bool inPlace : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (c.call == kUnsharpMask ? ", Sharpen" : ", blur")
+                                            << (inPlace ? ", in place" : ""));
+            CImageSharpeningTools tools;
+            const SharpeningParams params = {W, H, c.s};
+            EXPECT_EQ(tools.Init(&params), 0);
+            if (c.kernelWidth == 4) tools.SetBlurKernel(kBlur, 4, 3);
+            if (c.kernelWidth == 21) tools.SetBlurKernel(wide.data(), 21, 3);
+            const Plane src = testref::RandomPlane(n, 5);
+            Plane dst = inPlace ? src : Plane(n, -7.0);
+            const double* from = inPlace ? dst.data() : src.data();
+            EXPECT_EQ(c.call == kUnsharpMask ? tools.Sharpen(from, dst.data(), 0.25)
+                                         : tools.ApplyBlurKernel(from, dst.data()),
+                      0);
+            EXPECT_EQ(dst, src);
+        }
 }

@@ -21,6 +21,7 @@ struct FftCounts {
     double seconds[5];
     long plans[5];
     double planSeconds[5];  // time spent making plans of each kind
+    double longestPlanSeconds;  // the longest time one plan took to make
 };
 
 namespace fftcounter {
@@ -50,8 +51,10 @@ inline double Now() {
 }
 
 inline fftw_plan Remember(fftw_plan p, int kind, double started) {
+    const double seconds = Now() - started;
     g_counts.plans[kind] += 1;
-    g_counts.planSeconds[kind] += Now() - started;
+    g_counts.planSeconds[kind] += seconds;
+    if (seconds > g_counts.longestPlanSeconds) g_counts.longestPlanSeconds = seconds;
     for (PlanKind& e : g_plans)
         if (e.plan == nullptr || e.plan == p) {
             e.plan = p;
