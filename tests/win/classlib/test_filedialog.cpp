@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/support/wincheck.h"
-#include "tests/win/classlib_dialogs/dialog_driver.h"
+#include "tests/win/classlib/dialog_driver.h"
 
 using namespace dlgtest;
 

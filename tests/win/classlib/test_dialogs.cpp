@@ -10,8 +10,8 @@
 #include <string>
 
 #include "tests/support/wincheck.h"
-#include "tests/win/classlib_dialogs/dialog_driver.h"
-#include "tests/win/classlib_dialogs/dialog_test_ids.h"
+#include "tests/win/classlib/dialog_driver.h"
+#include "tests/win/classlib/dialog_test_ids.h"
 
 using namespace dlgtest;
 
