@@ -1,10 +1,10 @@
-// Toolbar, status bar and docking in a real frame: where the bars sit, how
+// Toolbar, status bar and docking in the program's main frame: where the bars sit, how
 // they move between the dock bars and a floating frame, View > Toolbar and
 // View > Status Bar, the toolbar's buttons and images, the status bar's
 // panes and keyboard indicators, tooltips and fly-by prompts.
 #include <string>
 
-#include "tests/win/bars/bars_frame.h"
+#include "tests/win/bars/bars_app.h"
 #include "tests/support/wincheck.h"
 #include "tests/support/winui.h"
 
@@ -12,7 +12,7 @@ static CBarsApp theApp;
 
 namespace {
 
-CBarsFrame* Frame() { return theApp.m_pFrame; }
+CMainFrame* Frame() { return theApp.m_pFrame; }
 
 std::string PaneText(HWND status, int pane) {
     char buf[256] = "";
@@ -20,9 +20,6 @@ std::string PaneText(HWND status, int pane) {
     return buf;
 }
 
-int Height(const RECT& r) { return r.bottom - r.top; }
-int Width(const RECT& r) { return r.right - r.left; }
-bool SameRectScreen(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 HWND DockBar(UINT id) {
     HWND h = nullptr;
@@ -42,7 +39,7 @@ void CheckLayout() {
     HWND top = DockBar(AFX_IDW_DOCKBAR_TOP), bottom = DockBar(AFX_IDW_DOCKBAR_BOTTOM);
     HWND tool = Frame()->m_wndToolBar.m_hWnd, status = Frame()->m_wndStatusBar.m_hWnd;
     HWND config = Frame()->m_wndConfigBar.m_hWnd;
-    RECT client = ClientScreenRect(frame);
+    RECT client = winui::ClientScreenRect(frame);
 
     ZCHECK(top != nullptr && bottom != nullptr && DockBar(AFX_IDW_DOCKBAR_LEFT) != nullptr &&
                DockBar(AFX_IDW_DOCKBAR_RIGHT) != nullptr,
@@ -51,8 +48,8 @@ void CheckLayout() {
     ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(config), "the docking bar docks in the bottom dock bar");
     ZCHECK(GetParent(status) == frame, "the status bar stays a child of the frame");
 
-    RECT rTop = ScreenRect(top), rBottom = ScreenRect(bottom), rStatus = ScreenRect(status);
-    RECT rTool = ScreenRect(tool);
+    RECT rTop = winui::WindowRect(top), rBottom = winui::WindowRect(bottom), rStatus = winui::WindowRect(status);
+    RECT rTool = winui::WindowRect(tool);
     ZCHECK_EQ(client.top, rTop.top, "the top dock bar starts at the top of the client area");
     ZCHECK_EQ(Width(client), Width(rTop), "the top dock bar spans the client area");
     ZCHECK(Height(rTop) > 0, "the top dock bar holds the toolbar");
@@ -81,10 +78,10 @@ int main() {
         winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_BOTTOM); });
         winui::Sync();
         ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(tool), "DockControlBar moves the toolbar to the bottom dock bar");
-        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
-        ZCHECK(ScreenRect(tool).top >= ScreenRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
+        ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
+        ZCHECK(winui::WindowRect(tool).top >= winui::WindowRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
                "a bar docked later gets a row below the ones there");
-        ZCHECK(ScreenRect(tool).bottom <= ScreenRect(status).top, "both rows stay above the status bar");
+        ZCHECK(winui::WindowRect(tool).bottom <= winui::WindowRect(status).top, "both rows stay above the status bar");
         BOOL bHorz = FALSE, bVert = TRUE;
         winui::OnUi([&] {
             bHorz = Frame()->m_wndToolBar.IsHorzDocked();
@@ -94,16 +91,16 @@ int main() {
 
         winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_LEFT); });
         winui::Sync();
-        RECT rTool = ScreenRect(tool);
+        RECT rTool = winui::WindowRect(tool);
         winui::OnUi([&] { bVert = Frame()->m_wndToolBar.IsVertDocked(); });
         ZCHECK(bVert && ParentId(tool) == AFX_IDW_DOCKBAR_LEFT, "the toolbar docks at the left side");
         ZCHECK(Height(rTool) > Width(rTool), "docked at a side the toolbar stands upright");
 
         winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_TOP); });
         winui::Sync();
-        rTool = ScreenRect(tool);
+        rTool = winui::WindowRect(tool);
         ZCHECK(Width(rTool) > Height(rTool), "back at the top the toolbar lies flat again");
-        ZCHECK_EQ(0, Width(ScreenRect(DockBar(AFX_IDW_DOCKBAR_LEFT))), "the left dock bar empties");
+        ZCHECK_EQ(0, Width(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_LEFT))), "the left dock bar empties");
         CheckLayout();
 
         // ---- Floating and docking again through the docking context.
@@ -120,8 +117,8 @@ int main() {
         ZCHECK(bFloating && bMini, "a floating toolbar lives in a floating frame");
         ZCHECK(mini != nullptr && IsWindowVisible(mini), "the floating frame shows");
         ZCHECK_EQ(AFX_IDW_DOCKBAR_FLOAT, ParentId(tool), "its dock bar is the floating one");
-        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the top dock bar empties");
-        RECT rMini = ScreenRect(mini);
+        ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the top dock bar empties");
+        RECT rMini = winui::WindowRect(mini);
         ZCHECK(rMini.left <= 300 && rMini.top <= 300 && rMini.right > 300, "the floating frame is where it was asked");
         winui::OnUi([&] { Frame()->m_wndToolBar.m_pDockContext->ToggleDocking(); });
         winui::Sync();
@@ -133,7 +130,7 @@ int main() {
         // fed with posted mouse messages; each carries the cursor position).
         auto drag = [&](POINT to, bool escape) {
             winui::OnUi([&] {
-                RECT rt = ScreenRect(tool);
+                RECT rt = winui::WindowRect(tool);
                 POINT from = {rt.left + 3, rt.top + 8};
                 SetCursorPos(to.x, to.y);
                 PostMessageA(tool, WM_MOUSEMOVE, MK_LBUTTON, 0);
@@ -145,10 +142,10 @@ int main() {
             });
             winui::Sync();
         };
-        RECT client = ClientScreenRect(frame);
-        RECT before = ScreenRect(tool);
+        RECT client = winui::ClientScreenRect(frame);
+        RECT before = winui::WindowRect(tool);
         drag(POINT{client.left + 200, client.top + 200}, true);
-        ZCHECK(ParentId(tool) == AFX_IDW_DOCKBAR_TOP && SameRectScreen(before, ScreenRect(tool)),
+        ZCHECK(ParentId(tool) == AFX_IDW_DOCKBAR_TOP && winui::SameRect(before, winui::WindowRect(tool)),
                "Esc cancels a drag and leaves the bar where it was");
         ZCHECK(GetCapture() == nullptr, "and gives the mouse back");
         drag(POINT{client.left, (client.top + client.bottom) / 2}, false);
@@ -165,7 +162,7 @@ int main() {
         HWND config = Frame()->m_wndConfigBar.m_hWnd;
         auto dockTopAt = [&](int dy) {
             winui::OnUi([&] {
-                RECT rt = ScreenRect(tool);
+                RECT rt = winui::WindowRect(tool);
                 CRect rect(rt.left + 400, rt.top + dy, rt.left + 700, rt.top + dy + 30);
                 Frame()->DockControlBar(&Frame()->m_wndConfigBar, AFX_IDW_DOCKBAR_TOP, &rect);
             });
@@ -173,11 +170,11 @@ int main() {
         };
         dockTopAt(-60);
         ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(config), "a bar docks in the dock bar it is dropped on");
-        ZCHECK(ScreenRect(config).bottom <= ScreenRect(tool).top, "dropped above the first row it gets a row above");
+        ZCHECK(winui::WindowRect(config).bottom <= winui::WindowRect(tool).top, "dropped above the first row it gets a row above");
         dockTopAt(200);
-        ZCHECK(ScreenRect(config).top >= ScreenRect(tool).bottom, "dropped below the last row it gets a row below");
+        ZCHECK(winui::WindowRect(config).top >= winui::WindowRect(tool).bottom, "dropped below the last row it gets a row below");
         dockTopAt(0);
-        RECT rc = ScreenRect(config), rt2 = ScreenRect(tool);
+        RECT rc = winui::WindowRect(config), rt2 = winui::WindowRect(tool);
         ZCHECK(rc.top == rt2.top && rc.left >= rt2.right - 2, "dropped beside the toolbar it shares the toolbar's row");
         winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndConfigBar, AFX_IDW_DOCKBAR_BOTTOM); });
         winui::Sync();
@@ -190,12 +187,12 @@ int main() {
         winui::Sync();
         ZCHECK(!IsWindowVisible(tool), "View > Toolbar hides the toolbar");
         ZCHECK(!MenuChecked(ID_VIEW_TOOLBAR), "and its tick goes");
-        ZCHECK_EQ(0, Height(ScreenRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the frame gets the room back");
+        ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the frame gets the room back");
         winui::Command(ID_VIEW_STATUS_BAR);
         winui::Sync();
         ZCHECK(!IsWindowVisible(status), "View > Status Bar hides the status bar");
         ZCHECK(!MenuChecked(ID_VIEW_STATUS_BAR), "and its tick goes");
-        ZCHECK_EQ(ClientScreenRect(frame).bottom, ScreenRect(DockBar(AFX_IDW_DOCKBAR_BOTTOM)).bottom,
+        ZCHECK_EQ(winui::ClientScreenRect(frame).bottom, winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_BOTTOM)).bottom,
                   "the bottom dock bar moves down to the frame's edge");
         winui::Command(ID_VIEW_TOOLBAR);
         winui::Command(ID_VIEW_STATUS_BAR);
@@ -220,11 +217,12 @@ int main() {
             winui::OnUi([&] { index = Frame()->m_wndToolBar.CommandToIndex(p.id); });
             ZCHECK_EQ(p.index, index, "CommandToIndex finds each button of the resource, -1 for none");
         }
+        // The stop button: the frame leaves its image alone.
         UINT nID = 0, nStyle = 0;
         int iImage = -1;
-        winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(4, nID, nStyle, iImage); });
-        ZCHECK_EQ((UINT)ID_PAUSE_RESUME, nID, "GetButtonInfo gives the button's command");
-        ZCHECK_EQ(2, iImage, "and its image, counted over the buttons only");
+        winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(5, nID, nStyle, iImage); });
+        ZCHECK_EQ((UINT)IDC_STOP, nID, "GetButtonInfo gives the button's command");
+        ZCHECK_EQ(3, iImage, "and its image, counted over the buttons only");
         ZCHECK(nStyle & TBBS_DISABLED, "a command nobody handles leaves its button disabled");
         ZCHECK_EQ(TBBS_BUTTON, nStyle & 0xFFFF, "the button style is a push button");
         UINT nSepID = 99, nSepStyle = 0;
@@ -232,38 +230,44 @@ int main() {
         winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(1, nSepID, nSepStyle, iSep); });
         ZCHECK(nSepID == 0 && (nSepStyle & TBBS_SEPARATOR), "position 1 is a separator");
 
-        int nPlay = -1, nPause = -1, nCount = 0;
+        // The frame adds the play and pause pictures from their resources
+        // when it first gets the focus; one more comes from a bitmap object.
+        int nPlay = -1, nPause = -1, nMore = -1, nCount = 0;
         winui::OnUi([&] {
+            Frame()->SetFocus();
             CToolBarCtrl& ctrl = Frame()->m_wndToolBar.GetToolBarCtrl();
-            nPlay = ctrl.AddBitmap(1, IDB_PLAY);
+            nPlay = Frame()->m_nPlayImage;
+            nPause = Frame()->m_nPauseImage;
             CBitmap pause;
             pause.LoadBitmap(IDB_PAUSE);
-            nPause = ctrl.AddBitmap(1, &pause);
+            nMore = ctrl.AddBitmap(1, &pause);
             nCount = ImageList_GetImageCount(ctrl.GetImageList());
         });
         ZCHECK_EQ(4, nPlay, "an added image follows the four of the toolbar bitmap");
         ZCHECK_EQ(5, nPause, "a second one follows it");
-        ZCHECK_EQ(6, nCount, "the image list then holds six images");
+        ZCHECK_EQ(6, nMore, "one added from a bitmap object follows those");
+        ZCHECK_EQ(7, nCount, "the image list then holds seven images");
         winui::OnUi([&] {
-            Frame()->m_wndToolBar.SetButtonInfo(4, nID, nStyle, nPause);
+            Frame()->m_wndToolBar.GetButtonInfo(4, nID, nStyle, iImage);
+            Frame()->m_wndToolBar.SetButtonInfo(4, nID, nStyle, nMore);
             Frame()->m_wndToolBar.GetButtonInfo(4, nID, nStyle, iImage);
         });
         winui::ToolButton pauseButton = winui::ToolbarButton(ID_PAUSE_RESUME);
-        ZCHECK_EQ(nPause, iImage, "SetButtonInfo puts the new image on the button");
-        ZCHECK_EQ(nPause, pauseButton.image, "the control shows that image");
+        ZCHECK_EQ(nMore, iImage, "SetButtonInfo puts the new image on the button");
+        ZCHECK_EQ(nMore, pauseButton.image, "the control shows that image");
         ZCHECK(pauseButton.exists && !pauseButton.enabled, "the style given back keeps the button disabled");
         ZCHECK_EQ(4, winui::ToolbarButton(ID_PAUSE_RESUME).index, "and at its place");
 
-        ZCHECK(winui::ToolbarButton(ID_APP_ABOUT).enabled, "a command the frame handles enables its button");
-        winui::OnUi([&] { Frame()->m_bOpenEnabled = FALSE; });
+        ZCHECK(winui::ToolbarButton(ID_APP_ABOUT).enabled, "a command the application handles enables its button");
+        winui::OnUi([&] { theApp.m_bOpenEnabled = FALSE; });
         winui::Sync();
         ZCHECK(!winui::ToolbarButton(ID_FILE_OPEN).enabled, "an update handler disables its button at idle time");
-        winui::OnUi([&] { Frame()->m_bOpenEnabled = TRUE; });
+        winui::OnUi([&] { theApp.m_bOpenEnabled = TRUE; });
         winui::Sync();
         ZCHECK(winui::ToolbarButton(ID_FILE_OPEN).enabled, "and enables it again");
         ZCHECK(winui::ClickToolbarButton(ID_FILE_OPEN), "the Open button can be clicked");
-        ZCHECK(winui::WaitFor([] { return Frame()->m_nOpenCount == 1; }, 5000),
-               "a click on a docked button reaches the frame as its command");
+        ZCHECK(winui::WaitFor([] { return theApp.m_nOpenCount == 1; }, 5000),
+               "a click on a docked button reaches the frame's command route as its command");
 
         // ---- Tooltips and fly-by prompts.
         struct {

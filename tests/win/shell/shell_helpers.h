@@ -61,10 +61,6 @@ inline int InkRuns(const winui::Pixels& p, int y, int x0, int x1, COLORREF groun
     return runs;
 }
 
-inline bool RectEq(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 }  // namespace shelltest
 
 namespace shelltest {

@@ -207,7 +207,7 @@ static void CheckConfigBar(HWND frame) {
     RECT pr = winui::WindowRect(panel);
     RECT bc = winui::ClientRect(bar);
     MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&bc), 2);
-    ZCHECK(RectEq(pr, bc), "the panel covers the bar's client area");
+    ZCHECK(winui::SameRect(pr, bc), "the panel covers the bar's client area");
 
     RECT client = {};
     GetClientRect(frame, &client);
