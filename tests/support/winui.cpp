@@ -113,11 +113,15 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
 
 bool IsDialogBox(HWND hwnd) { return ClassName(hwnd) == "#32770"; }
 
-// Cancels the visible dialogs of a thread (a modal dialog that a failed
-// script left up, and message boxes over it).
-BOOL CALLBACK CancelDialog(HWND hwnd, LPARAM) {
-    if (IsWindowVisible(hwnd) && IsDialogBox(hwnd))
+// Cancels a visible dialog box (a modal dialog that a failed script left
+// up, a message box over it); lp counts them.
+BOOL CALLBACK CancelDialog(HWND hwnd, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && IsDialogBox(hwnd)) {
         PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ++*reinterpret_cast<int*>(lp);
+    }
     return TRUE;
 }
 
@@ -272,6 +276,21 @@ int RunProgram(const std::function<void()>& script, const Options& options) {
     return rc;
 }
 
+bool Scenario(const std::string& name, const std::function<void()>& body) {
+    bool ok = zcheck::Scenario(name, body);
+    if (!ok && !g_programEnded) CancelDialogs();
+    return ok;
+}
+
+void CancelDialogs(int timeoutMs) {
+    WaitFor([] {
+        int cancelled = 0;
+        EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
+        if (cancelled) Sleep(200);
+        return cancelled == 0;
+    }, timeoutMs);
+}
+
 // ---- Waiting ------------------------------------------------------------------------
 
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
@@ -365,7 +384,8 @@ INT_PTR RunModal(const std::function<INT_PTR()>& show, const std::function<void(
         if (WaitFor([&] { return ended->load(); }, 3000)) return;
         Fail("the dialog is closed by the end of the script");
         for (int tries = 0; tries < 100 && !ended->load(); ++tries) {
-            EnumThreadWindows(window, CancelDialog, 0);
+            int cancelled = 0;
+            EnumThreadWindows(window, CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
             Sleep(100);
         }
     });

@@ -105,6 +105,14 @@ void StartWatchdog(int timeoutMs);
 // Applications\Zarn" under the current user's software key) is removed.
 void ResetProfile();
 
+// One scenario of a script (zcheck::Scenario): reported by name; when it
+// fails, the dialog boxes it left open are cancelled, so that the next
+// scenario starts from the program at rest. True when every check held.
+bool Scenario(const std::string& name, const std::function<void()>& body);
+// Cancels every visible dialog box of the program (IDCANCEL, as Escape
+// does), until none is left or the time is up.
+void CancelDialogs(int timeoutMs = 5000);
+
 // ---- Waiting ---------------------------------------------------------------
 // Polls cond until it holds or the time is up.
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);

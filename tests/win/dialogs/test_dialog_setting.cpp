@@ -149,22 +149,28 @@ std::string ExistingAvi(const char* name) {
     return path;
 }
 
-}  // namespace
+// The members a showing leaves for the next one (the view keeps one
+// dialog object for all its File > Open commands).
+void Preset(CDialogSetting& dlg, int magnification, int sharpness, BOOL speedFirst, BOOL saveOutput) {
+    dlg.m_nMagnification = magnification;
+    dlg.m_nSharpness = sharpness;
+    dlg.m_bSpeedFirst = speedFirst;
+    dlg.m_bSaveOutput = saveOutput;
+}
 
-int main() {
-    StartWatchdog(200000);
-    StartApp();
-
+// The class and its template, before any showing.
+void ClassAndTemplate() {
     CDialogSetting dlg(NULL);
     ZCHECK_EQ(std::string("x2 sharpness=50 output path="), Members(dlg), "the defaults");
     ZCHECK(dlg.IsKindOf(RUNTIME_CLASS(CDialog)), "a dialog of the class library");
     ZCHECK_EQ(std::string("CDialogSetting"), std::string(dlg.GetRuntimeClass()->m_lpszClassName), "its class name");
     CheckTemplateResource();
+}
 
-    const std::string chosen = ExistingAvi("zarn chosen output.avi");
-
-    // 1. The first showing: x2, the slider in the middle, speed first off,
-    //    output on, the preset path; Enter confirms.
+// The first showing: x2, the slider in the middle, speed first off,
+// output on, the preset path; Enter confirms.
+void FirstShowing() {
+    CDialogSetting dlg(NULL);
     std::string shown1;
     dlg.m_strOutputFile = kPreset1;
     INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
@@ -179,13 +185,16 @@ int main() {
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, shown1, "the first showing's state");
     ZCHECK_EQ(IDOK, (int)r, "Enter on OK confirms");
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, Members(dlg), "unchanged choices confirmed");
+}
 
-    // 2. x4, the slider moved, speed first, then "..." cancelled: everything
-    //    stays as set; Escape then leaves without OK, the members holding
-    //    what "..." saved.
+// x4, the slider moved, speed first, then "..." cancelled: everything
+// stays as set; Escape then leaves without OK, the members holding
+// what "..." saved.
+void CancelledBrowseAndEscape() {
+    CDialogSetting dlg(NULL);
     std::string afterCancel;
     dlg.m_strOutputFile = kPreset2;
-    r = RunModal([&] { return dlg.DoModal(); }, [&] {
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         Click(d, IDC_RADIO_X4);
@@ -216,13 +225,19 @@ int main() {
     ZCHECK_EQ(IDCANCEL, (int)r, "Escape does not confirm");
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, Members(dlg),
               "the members keep what \"...\" saved");
+}
 
-    // 3. The next showing shows what "..." saved, with the new preset; a file
-    //    chosen with "..." fills the read-only edit and the rest stays; the
-    //    close box leaves without OK but keeps the chosen path.
+// The next showing shows what "..." saved, with the new preset; a file
+// chosen with "..." fills the read-only edit and the rest stays; the
+// close box leaves without OK but keeps the chosen path.
+void ChosenFileAndCloseBox() {
+    CDialogSetting dlg(NULL);
+    // What the showing before left: x4, 80, speed first, output on.
+    Preset(dlg, 1, 80, TRUE, TRUE);
+    const std::string chosen = ExistingAvi("zarn chosen output.avi");
     std::string shown3, afterChoice;
     dlg.m_strOutputFile = kPreset3;
-    r = RunModal([&] { return dlg.DoModal(); }, [&] {
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         shown3 = Shown(d);
@@ -245,10 +260,16 @@ int main() {
     ZCHECK_EQ(IDCANCEL, (int)r, "the close box does not confirm");
     ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), Members(dlg).c_str()) == 0,
            "the members keep the chosen path and the states \"...\" saved: " + Members(dlg));
+    DeleteFileA(chosen.c_str());
+}
 
-    // 4. OK confirms new choices.
+// OK confirms new choices.
+void OkConfirms() {
+    CDialogSetting dlg(NULL);
+    // What the showing before left: x2, 80, speed first, output off.
+    Preset(dlg, 0, 80, TRUE, FALSE);
     dlg.m_strOutputFile = kPreset4;
-    r = RunModal([&] { return dlg.DoModal(); }, [&] {
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         Click(d, IDC_RADIO_X4);
@@ -261,14 +282,19 @@ int main() {
     });
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");
     ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset4, Members(dlg), "the confirmed choices");
+}
 
-    // 5. The next video's showing offers the last confirmed choices. A
-    //    sharpness outside 0..100 (the slider widened by hand) is refused
-    //    with a message and the dialog stays; inside, OK goes through.
+// The next video's showing offers the last confirmed choices. A
+// sharpness outside 0..100 (the slider widened by hand) is refused
+// with a message and the dialog stays; inside, OK goes through.
+void OutOfRangeRefused() {
+    CDialogSetting dlg(NULL);
+    // What the showing before confirmed: x4, 30, output on.
+    Preset(dlg, 1, 30, FALSE, TRUE);
     std::string shown5;
     bool refused = false;
     dlg.m_strOutputFile = kPreset5;
-    r = RunModal([&] { return dlg.DoModal(); }, [&] {
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         shown5 = Shown(d);
@@ -289,7 +315,21 @@ int main() {
     ZCHECK(refused, "a sharpness of 150 is refused with a message and the dialog stays open");
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");
     ZCHECK_EQ(60, dlg.m_nSharpness, "the sharpness inside the range is taken");
+}
 
-    DeleteFileA(chosen.c_str());
+}  // namespace
+
+int main() {
+    StartWatchdog(200000);
+    StartApp();
+
+    // Each showing starts from the members the one before it leaves, as the
+    // view's single dialog object does; the showings run one by one.
+    Scenario("the class and its template", ClassAndTemplate);
+    Scenario("the first showing, confirmed with Enter", FirstShowing);
+    Scenario("a cancelled \"...\", then Escape", CancelledBrowseAndEscape);
+    Scenario("a file chosen with \"...\", then the close box", ChosenFileAndCloseBox);
+    Scenario("OK confirms new choices", OkConfirms);
+    Scenario("a sharpness outside 0..100 is refused", OutOfRangeRefused);
     return zcheck_summary();
 }
