@@ -217,12 +217,7 @@ static void RunOnUi(std::function<void()> f) { ::SendMessageA(MainWnd(), WM_TEST
 static bool WaitIdle() {
     int n = g_nIdle.load();
     ::PostMessageA(MainWnd(), WM_NULL, 0, 0);
-    for (int i = 0; i < 500; i++) {
-        if (g_nIdle.load() > n)
-            return true;
-        ::Sleep(10);
-    }
-    return false;
+    return winui::WaitFor([n] { return g_nIdle.load() > n; }, 5000);
 }
 
 static void Command(UINT nID) {
@@ -295,12 +290,7 @@ static BoxSeen AnswerMessageBox(std::function<int()> show, int* pResult, UINT nA
 }
 
 static bool WaitMainWindow() {
-    for (int i = 0; i < 1000; i++) {
-        if (g_hMainWnd.load() != nullptr && ::IsWindowVisible(g_hMainWnd.load()))
-            return WaitIdle();
-        ::Sleep(10);
-    }
-    return false;
+    return winui::WaitFor([] { return MainWnd() != nullptr && ::IsWindowVisible(MainWnd()); }, 10000) && WaitIdle();
 }
 
 // ---- The first run: a file named on the command line ----------------------------------

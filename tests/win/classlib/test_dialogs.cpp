@@ -604,15 +604,15 @@ int main() {
     HWND host = makeHost();
     ZCHECK(host != nullptr, "the host window exists");
 
-    stringResources();
-    modalOkSavesAndValidates(host);
-    modalCancelPaths(host);
-    modalValidationFailureKeepsDialogOpen(host);
-    modalFromMemoryAndEdgeCases();
-    dataExchangeBothWays();
-    radioAndSliderExchange();
-    modelessDialog();
-    childPanel(host);
+    zcheck::Scenario("string resources", stringResources);
+    zcheck::Scenario("modal: OK saves and validates", [&] { modalOkSavesAndValidates(host); });
+    zcheck::Scenario("modal: the cancel paths", [&] { modalCancelPaths(host); });
+    zcheck::Scenario("modal: a failed validation keeps the dialog open", [&] { modalValidationFailureKeepsDialogOpen(host); });
+    zcheck::Scenario("modal: in-memory templates and edge cases", modalFromMemoryAndEdgeCases);
+    zcheck::Scenario("data exchange in both directions", dataExchangeBothWays);
+    zcheck::Scenario("radio and slider exchange", radioAndSliderExchange);
+    zcheck::Scenario("modeless dialog", modelessDialog);
+    zcheck::Scenario("child panel", [&] { childPanel(host); });
 
     DestroyWindow(host);
     return zcheck_summary();

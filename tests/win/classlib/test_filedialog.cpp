@@ -137,10 +137,10 @@ int main() {
     RegisterClassA(&wc);
     HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
                                  nullptr, nullptr, wc.hInstance, nullptr);
-    filterConversion();
-    openExistingFile(owner);
-    saveAddsDefaultExtension(owner);
-    cancelReturnsIdCancel(owner);
+    zcheck::Scenario("filter conversion", filterConversion);
+    zcheck::Scenario("open an existing file", [&] { openExistingFile(owner); });
+    zcheck::Scenario("save adds the default extension", [&] { saveAddsDefaultExtension(owner); });
+    zcheck::Scenario("cancel returns IDCANCEL", [&] { cancelReturnsIdCancel(owner); });
     DestroyWindow(owner);
     return zcheck_summary();
 }

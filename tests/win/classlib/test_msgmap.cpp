@@ -491,11 +491,11 @@ static void TestWindowOperations() {
 }
 
 int main() {
-    TestRuntimeClasses();
-    TestDispatch();
-    TestDerivedMaps();
-    TestCreateFailure();
-    TestHandleMaps();
-    TestWindowOperations();
+    zcheck::Scenario("runtime classes", TestRuntimeClasses);
+    zcheck::Scenario("dispatch", TestDispatch);
+    zcheck::Scenario("derived maps", TestDerivedMaps);
+    zcheck::Scenario("create failure", TestCreateFailure);
+    zcheck::Scenario("handle maps", TestHandleMaps);
+    zcheck::Scenario("window operations", TestWindowOperations);
     return zcheck_summary();
 }
