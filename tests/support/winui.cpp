@@ -438,6 +438,16 @@ DWORD WINAPI BoxAnswerer::Run(LPVOID param) {
 
 // ---- Windows ------------------------------------------------------------------------
 
+HWND HostWindow(const char* className, const RECT& rect, WNDPROC proc) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
+
 HWND MainWindow(int timeoutMs) {
     HWND found = nullptr;
     WaitFor([&] { return (found = FindMain()) != nullptr; }, timeoutMs);

@@ -177,6 +177,10 @@ private:
 };
 
 // ---- Windows -------------------------------------------------------------------
+// A plain top-level window of a class of its own, shown at rect (screen
+// coordinates), whose messages go to proc: an owner or a parent for the
+// windows a test makes itself.
+HWND HostWindow(const char* className, const RECT& rect, WNDPROC proc = DefWindowProcA);
 // The program's main window once it is shown: the application's main-window
 // pointer, else a visible top-level window with a menu bar (nullptr after a
 // timeout).

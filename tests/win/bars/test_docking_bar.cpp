@@ -36,12 +36,7 @@ int TopDockWidth() { return Width(winui::WindowRect(Frame()->GetControlBar(AFX_I
 }  // namespace
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr && Frame() != nullptr, "the frame with the docking bar is shown");
-        if (frame == nullptr || Frame() == nullptr)
-            return;
-        winui::Sync();
+    return winui::RunProgram(winui::AtMainWindow([](HWND frame) {
         HWND bar = Bar().m_hWnd;
         HWND panel = Frame()->m_dlgConfig.m_hWnd;
 
@@ -400,5 +395,5 @@ int main() {
                "a double-click on the floating bar docks it where it was");
         ZCHECK_EQ(thick, Height(winui::WindowRect(bar)), "at its docked thickness");
         ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "with the panel filling it");
-    });
+    }));
 }

@@ -157,15 +157,6 @@ LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 
-HWND makeHost() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = hostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClDialogTestHost";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, "ClDialogTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 500, 400,
-                           nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 // Runs the messages already queued, as an application's loop does,
 // giving a modeless dialog its keyboard handling.
@@ -601,7 +592,7 @@ void stringResources() {
 
 int main() {
     InitCommonControls();
-    HWND host = makeHost();
+    HWND host = HostWindow("ClDialogTestHost", RECT{20, 20, 520, 420}, hostProc);
     ZCHECK(host != nullptr, "the host window exists");
 
     zcheck::Scenario("string resources", stringResources);

@@ -130,13 +130,7 @@ void filterConversion() {
 }  // namespace
 
 int main() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClFileDialogTestOwner";
-    RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
+    HWND owner = HostWindow("ClFileDialogTestOwner", RECT{10, 10, 410, 310});
     zcheck::Scenario("filter conversion", filterConversion);
     zcheck::Scenario("open an existing file", [&] { openExistingFile(owner); });
     zcheck::Scenario("save adds the default extension", [&] { saveAddsDefaultExtension(owner); });
