@@ -3,7 +3,7 @@
 // driver thread plays the user (StartApp, RunModal, DriverThread).
 //
 // A program test links the program's objects and the resources (see
-// zarn_add_program_test in tests/support/CMakeLists.txt), defines main and
+// zarn_add_program_test in cmake/ZarnTests.cmake), defines main and
 // hands a script to winui::RunProgram. The program then runs on the main
 // thread exactly as zarn.exe does (the class library's AfxWinMain with the
 // program's own theApp), while the script runs on a driver thread: it waits
@@ -41,6 +41,9 @@
 //   process with a nonzero code.
 // - Each RunProgram starts with a fresh profile (the recent-file list in the
 //   registry is removed) unless Options::keepProfile is set.
+// - A script of several scenarios runs each through Scenario, in a function
+//   of its own that sets up what it needs: a failed step then ends its own
+//   scenario only, and the report names the scenarios that failed.
 //
 // A dialog test shows the program's dialogs (or the class library's) on its
 // main thread, which is the window thread, and plays the user from a driver
