@@ -1,6 +1,6 @@
 #include "app/shell/MainFrm.h"
 
-#include "app/view/QelView.h"
+#include "app/view/ViewMessages.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -92,8 +92,8 @@ void CMainFrame::OnSetFocus(CWnd* pOldWnd)
 // worker would go on with further frames while the windows are destroyed.
 void CMainFrame::OnClose()
 {
-    CQelView* pView = dynamic_cast<CQelView*>(GetActiveView());
-    if (pView)
-        pView->EndRun();
+    CView* pView = GetActiveView();
+    if (pView && pView->GetSafeHwnd())
+        pView->SendMessage(WM_VIEW_END_RUN);
     CFrameWnd::OnClose();
 }

@@ -44,6 +44,7 @@
 #include "app/video/CamCapture.h"
 #include "app/video/FrameImage.h"
 #include "app/view/FrameLock.h"
+#include "app/view/ViewMessages.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 
 class CMainFrame;
@@ -51,11 +52,6 @@ class CMainFrame;
 // The worker of one run; its parameter is the view.
 UINT ProcessThreadProc(LPVOID pParam);
 
-// Messages the worker posts to the view.
-enum {
-    WM_VIEW_RUN_ENDED = WM_APP + 1,    // a run's worker has finished its run
-    WM_VIEW_RUN_FAILED,                // a run ended on an error: m_strRunFailure says which
-};
 
 class CQelView : public CScrollView {
 protected:
@@ -204,5 +200,6 @@ public:
     afx_msg void OnUpdateViewProgress(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunFailed(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnEndRun(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -372,6 +372,11 @@ LRESULT CQelView::OnRunEnded(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CQelView::OnEndRun(WPARAM, LPARAM) {
+    EndRun();
+    return 0;
+}
+
 LRESULT CQelView::OnRunFailed(WPARAM, LPARAM) {
     CString strReason;
     {

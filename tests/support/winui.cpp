@@ -96,6 +96,35 @@ HWND FindMain() {
     return FindTop(nullptr, nullptr, true);
 }
 
+struct MatchArgs {
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
+    MatchArgs* a = reinterpret_cast<MatchArgs*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd) || !(*a->match)(hwnd))
+        return TRUE;
+    a->found = hwnd;
+    return FALSE;
+}
+
+bool IsDialogBox(HWND hwnd) { return ClassName(hwnd) == "#32770"; }
+
+// Cancels a visible dialog box (a modal dialog that a failed script left
+// up, a message box over it); lp counts them.
+BOOL CALLBACK CancelDialog(HWND hwnd, LPARAM lp) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == GetCurrentProcessId() && IsWindowVisible(hwnd) && IsDialogBox(hwnd)) {
+        PostMessageA(hwnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        ++*reinterpret_cast<int*>(lp);
+    }
+    return TRUE;
+}
+
 struct DescArgs {
     int id;
     HWND found;
@@ -124,6 +153,28 @@ void EndProcess(int code) {
 
 void Fail(const char* what) {
     zcheck::report(false, __FILE__, __LINE__, what);
+}
+
+// Makes the calling thread the window thread of the kit.
+void AttachWindowThread() {
+    g_uiThread = GetCurrentThreadId();
+    if (!g_helper) g_helper = CreateHelper();
+}
+
+// The posted messages of a key press and release.
+void PostKeyMessages(HWND target, UINT vk, bool alt) {
+    UINT scan = MapVirtualKeyA(vk, 0);
+    LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16) | (alt ? (1 << 29) : 0);
+    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
+    PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, lp | 0xC0000000);
+}
+
+// The window that has the focus (else the active one) on the window thread.
+HWND UiFocus() {
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    if (!GetGUIThreadInfo(g_uiThread, &gti)) return nullptr;
+    return gti.hwndFocus ? gti.hwndFocus : gti.hwndActive;
 }
 
 DWORD WINAPI Watchdog(LPVOID param) {
@@ -169,15 +220,25 @@ bool CloseProgram(int timeoutMs) {
     return WaitFor([] { return g_programEnded.load(); }, timeoutMs);
 }
 
+void StartApp() {
+    static char empty[] = "";
+    AfxWinInit(GetModuleHandleA(nullptr), nullptr, empty, SW_SHOWNORMAL);
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&icc);
+    AttachWindowThread();
+}
+
+void StartWatchdog(int timeoutMs) {
+    CreateThread(nullptr, 0, Watchdog, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(timeoutMs)), 0, nullptr);
+}
+
 int RunProgram(const std::function<void()>& script, const Options& options) {
     if (!options.keepProfile) ResetProfile();
-    g_uiThread = GetCurrentThreadId();
-    g_helper = CreateHelper();
+    AttachWindowThread();
     g_programEnded = false;
     g_scriptDone = false;
 
-    CreateThread(nullptr, 0, Watchdog, reinterpret_cast<LPVOID>(static_cast<INT_PTR>(options.timeoutMs)),
-                 0, nullptr);
+    StartWatchdog(options.timeoutMs);
     DriverArgs args = {&script, options.closeAtEnd};
     HANDLE driver = CreateThread(nullptr, 0, Driver, &args, 0, nullptr);
 
@@ -215,6 +276,21 @@ int RunProgram(const std::function<void()>& script, const Options& options) {
     return rc;
 }
 
+bool Scenario(const std::string& name, const std::function<void()>& body) {
+    bool ok = zcheck::Scenario(name, body);
+    if (!ok && !g_programEnded) CancelDialogs();
+    return ok;
+}
+
+void CancelDialogs(int timeoutMs) {
+    WaitFor([] {
+        int cancelled = 0;
+        EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
+        if (cancelled) Sleep(200);
+        return cancelled == 0;
+    }, timeoutMs);
+}
+
 // ---- Waiting ------------------------------------------------------------------------
 
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
@@ -229,6 +305,13 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
 void Pause(int ms) { Sleep(ms); }
 
 DWORD UiThreadId() { return g_uiThread; }
+
+HWND FocusOf(HWND hwnd) {
+    GUITHREADINFO gti = {};
+    gti.cbSize = sizeof(gti);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &gti);
+    return gti.hwndFocus;
+}
 
 void OnUi(const std::function<void()>& fn) {
     if (GetCurrentThreadId() == g_uiThread) {
@@ -247,7 +330,7 @@ void OnUi(const std::function<void()>& fn) {
 
 void PostToUi(const std::function<void()>& fn) {
     auto* copy = new std::function<void()>(fn);
-    if (!PostMessageA(g_helper, kRunPosted, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
+    if (!g_helper || !PostMessageA(g_helper, kRunPosted, 0, reinterpret_cast<LPARAM>(copy))) delete copy;
 }
 
 void Sync() {
@@ -265,7 +348,105 @@ void Sync() {
     }
 }
 
+// ---- Driver threads -------------------------------------------------------------------
+
+DriverThread::DriverThread(std::function<void()> script)
+    : script_(std::move(script)), thread_(CreateThread(nullptr, 0, Run, this, 0, nullptr)) {}
+
+DriverThread::~DriverThread() {
+    if (thread_) CloseHandle(thread_);
+}
+
+DWORD WINAPI DriverThread::Run(LPVOID self) {
+    static_cast<DriverThread*>(self)->script_();
+    return 0;
+}
+
+bool DriverThread::Join(int timeoutMs) {
+    DWORD start = GetTickCount();
+    for (;;) {
+        int left = timeoutMs - static_cast<int>(GetTickCount() - start);
+        if (left < 0) return false;
+        DWORD r = MsgWaitForMultipleObjects(1, &thread_, FALSE, static_cast<DWORD>(left), QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0) return true;
+        if (r != WAIT_OBJECT_0 + 1) return false;
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);   // answers sent messages
+    }
+}
+
+INT_PTR RunModal(const std::function<INT_PTR()>& show, const std::function<void()>& script, int timeoutMs) {
+    if (!g_uiThread) AttachWindowThread();
+    const DWORD window = GetCurrentThreadId();
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    DriverThread user([script, ended, window] {
+        script();
+        if (WaitFor([&] { return ended->load(); }, 3000)) return;
+        Fail("the dialog is closed by the end of the script");
+        for (int tries = 0; tries < 100 && !ended->load(); ++tries) {
+            int cancelled = 0;
+            EnumThreadWindows(window, CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
+            Sleep(100);
+        }
+    });
+    INT_PTR result = show();
+    *ended = true;
+    zcheck::report(user.Join(timeoutMs), __FILE__, __LINE__, "the script that answers the dialog ends");
+    return result;
+}
+
+BoxAnswerer::BoxAnswerer(HWND owner) : owner_(owner), stop_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    InitializeCriticalSection(&lock_);
+    thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+}
+
+BoxAnswerer::~BoxAnswerer() {
+    Stop();
+    DeleteCriticalSection(&lock_);
+    CloseHandle(stop_);
+}
+
+void BoxAnswerer::Stop() {
+    if (!thread_) return;
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, 10000);
+    CloseHandle(thread_);
+    thread_ = nullptr;
+}
+
+std::vector<std::string> BoxAnswerer::Texts() {
+    EnterCriticalSection(&lock_);
+    std::vector<std::string> texts = texts_;
+    LeaveCriticalSection(&lock_);
+    return texts;
+}
+
+DWORD WINAPI BoxAnswerer::Run(LPVOID param) {
+    BoxAnswerer* self = static_cast<BoxAnswerer*>(param);
+    while (WaitForSingleObject(self->stop_, 20) == WAIT_TIMEOUT) {
+        HWND box = WaitOwnedDialog(self->owner_, 0);
+        if (!box) continue;
+        std::string text = StaticTexts(box);
+        EnterCriticalSection(&self->lock_);
+        self->texts_.push_back(text);
+        LeaveCriticalSection(&self->lock_);
+        PressButton(box, IDOK);
+        WaitGone(box, 5000);
+    }
+    return 0;
+}
+
 // ---- Windows ------------------------------------------------------------------------
+
+HWND HostWindow(const char* className, const RECT& rect, WNDPROC proc) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, className, className, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect.left, rect.top,
+                           rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr, wc.hInstance, nullptr);
+}
 
 HWND MainWindow(int timeoutMs) {
     HWND found = nullptr;
@@ -292,6 +473,24 @@ HWND WaitWindow(const char* className, const char* caption, int timeoutMs) {
 HWND FindDialog(const char* caption) { return FindTop("#32770", caption, false); }
 
 HWND WaitDialog(const char* caption, int timeoutMs) { return WaitWindow("#32770", caption, timeoutMs); }
+
+HWND WaitWindowMatching(const std::function<bool(HWND)>& match, int timeoutMs) {
+    MatchArgs a = {&match, nullptr};
+    WaitFor([&] {
+        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&a));
+        return a.found != nullptr;
+    }, timeoutMs);
+    return a.found;
+}
+
+HWND WaitOwnedDialog(HWND owner, int timeoutMs) {
+    return WaitWindowMatching([owner](HWND h) { return IsDialogBox(h) && GetWindow(h, GW_OWNER) == owner; },
+                              timeoutMs);
+}
+
+HWND WaitOtherDialog(HWND dialog, int timeoutMs) {
+    return WaitWindowMatching([dialog](HWND h) { return h != dialog && IsDialogBox(h); }, timeoutMs);
+}
 
 bool WaitGone(HWND hwnd, int timeoutMs) {
     return WaitFor([hwnd] { return !IsWindow(hwnd) || !IsWindowVisible(hwnd); }, timeoutMs);
@@ -333,6 +532,38 @@ RECT ClientRect(HWND hwnd) {
     return r;
 }
 
+RECT ClientScreenRect(HWND hwnd) {
+    RECT r = ClientRect(hwnd);
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT ChildRect(HWND child) {
+    RECT r = WindowRect(child);
+    MapWindowPoints(HWND_DESKTOP, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy) {
+    RECT at = {x, y, x, y};
+    RECT size = {0, 0, cx, cy};
+    MapDialogRect(dialog, &at);
+    MapDialogRect(dialog, &size);
+    RECT r = {at.left, at.top, at.left + size.right, at.top + size.bottom};
+    return r;
+}
+
+std::string RectText(const RECT& r) {
+    char buf[96];
+    std::snprintf(buf, sizeof(buf), "(%ld,%ld)-(%ld,%ld)", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right), static_cast<long>(r.bottom));
+    return buf;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 std::vector<std::string> ChildTexts(HWND dialog) {
     std::vector<std::string> out;
     for (HWND c : DirectChildren(dialog)) out.push_back(Text(c));
@@ -360,10 +591,7 @@ void Command(UINT id) {
 }
 
 void Key(UINT vk, bool ctrl, bool shift, bool alt) {
-    GUITHREADINFO gti = {};
-    gti.cbSize = sizeof(gti);
-    HWND target = nullptr;
-    if (GetGUIThreadInfo(g_uiThread, &gti)) target = gti.hwndFocus ? gti.hwndFocus : gti.hwndActive;
+    HWND target = UiFocus();
     if (!target) target = MainWindow(10000);
     if (!target) return;
 
@@ -379,12 +607,20 @@ void Key(UINT vk, bool ctrl, bool shift, bool alt) {
         set(VK_MENU, alt); set(VK_LMENU, alt);
         SetKeyboardState(ks.data());
     });
-    UINT scan = MapVirtualKeyA(vk, 0);
-    LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16) | (alt ? (1 << 29) : 0);
-    PostMessageA(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
-    PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, lp | 0xC0000000);
+    PostKeyMessages(target, vk, alt);
     PostToUi([saved] { SetKeyboardState(saved->data()); });
     Sync();
+}
+
+void PostKey(UINT vk, HWND target) {
+    if (!target) target = UiFocus();
+    if (target) PostKeyMessages(target, vk, false);
+}
+
+LRESULT Send(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD_PTR r = 0;
+    SendMessageTimeoutA(hwnd, msg, wp, lp, SMTO_ABORTIFHUNG, 5000, &r);
+    return static_cast<LRESULT>(r);
 }
 
 std::string ItemText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
@@ -411,17 +647,32 @@ void PressButton(HWND dialog, int id) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
 }
 
-bool AnswerFileDialog(const std::string& path, const char* caption, int timeoutMs) {
-    HWND dlg = WaitDialog(caption, timeoutMs);
-    if (!dlg) return false;
-    // The file-name box: the combo box of the explorer-style dialog (cmb13)
-    // or the edit box of the old style (edt1).
+void Click(HWND dialog, int id) {
+    HWND button = GetDlgItem(dialog, id);
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
+}
+
+void CloseBox(HWND window) { PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+
+HWND FileNameBox(HWND dialog) {
+    // The combo box of the explorer-style dialog (cmb13) or the edit box of
+    // the old style (edt1).
     HWND box = nullptr;
-    WaitFor([&] { return (box = Descendant(dlg, 0x47c)) || (box = Descendant(dlg, 0x480)); }, 5000);
+    WaitFor([&] { return (box = Descendant(dialog, 0x47c)) || (box = Descendant(dialog, 0x480)); }, 5000);
+    return box;
+}
+
+bool FillFileDialog(HWND dialog, const std::string& path) {
+    HWND box = FileNameBox(dialog);
     if (!box) return false;
     SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PressButton(dlg, IDOK);
+    PressButton(dialog, IDOK);
     return true;
+}
+
+bool AnswerFileDialog(const std::string& path, const char* caption, int timeoutMs) {
+    HWND dlg = WaitDialog(caption, timeoutMs);
+    return dlg && FillFileDialog(dlg, path);
 }
 
 std::string AnswerMessageBox(int button, const char* caption, int timeoutMs) {
@@ -431,6 +682,82 @@ std::string AnswerMessageBox(int button, const char* caption, int timeoutMs) {
     PressButton(box, button);
     WaitGone(box, 5000);
     return text;
+}
+
+// ---- Dialog templates -------------------------------------------------------------------
+
+namespace {
+
+std::string ReadSzOrOrd(const WORD*& p, int* ordinal = nullptr) {
+    std::string out;
+    if (*p == 0xFFFF) {
+        if (ordinal) *ordinal = p[1];
+        p += 2;
+        return out;
+    }
+    while (*p) out += static_cast<char>(*p++ & 0xFF);
+    ++p;
+    return out;
+}
+
+const WORD* AlignDword(const WORD* p, const BYTE* base) {
+    size_t off = reinterpret_cast<const BYTE*>(p) - base;
+    return reinterpret_cast<const WORD*>(base + ((off + 3) & ~static_cast<size_t>(3)));
+}
+
+}  // namespace
+
+DialogTemplate LoadDialogTemplate(int id) {
+    DialogTemplate t;
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));   // RT_DIALOG
+    if (!res) return t;
+    const BYTE* base = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
+    if (!base) return t;
+    const WORD* p = reinterpret_cast<const WORD*>(base);
+    if (p[0] != 1 || p[1] != 0xFFFF) return t;   // not the extended form
+    const DWORD* d = reinterpret_cast<const DWORD*>(p + 2);
+    t.exStyle = d[1];
+    t.style = d[2];
+    p = reinterpret_cast<const WORD*>(d + 3);
+    int count = *p++;
+    t.x = static_cast<short>(p[0]);
+    t.y = static_cast<short>(p[1]);
+    t.cx = static_cast<short>(p[2]);
+    t.cy = static_cast<short>(p[3]);
+    p += 4;
+    ReadSzOrOrd(p);   // menu
+    ReadSzOrOrd(p);   // class
+    t.caption = ReadSzOrOrd(p);
+    if (t.style & (DS_SETFONT | DS_SHELLFONT)) {
+        t.pointSize = p[0];
+        p += 3;   // size, weight, italic and charset
+        t.font = ReadSzOrOrd(p);
+    }
+    for (int i = 0; i < count; ++i) {
+        p = AlignDword(p, base);
+        const DWORD* h = reinterpret_cast<const DWORD*>(p);
+        TemplateItem item;
+        item.exStyle = h[1];
+        item.style = h[2];
+        const short* pos = reinterpret_cast<const short*>(h + 3);
+        item.x = pos[0];
+        item.y = pos[1];
+        item.cx = pos[2];
+        item.cy = pos[3];
+        item.id = static_cast<int>(*reinterpret_cast<const DWORD*>(pos + 4));
+        p = reinterpret_cast<const WORD*>(pos + 6);
+        int ordinal = -1;
+        item.cls = ReadSzOrOrd(p, &ordinal);
+        static const char* const kOrdinals[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+        if (ordinal >= 0x80 && ordinal <= 0x85) item.cls = kOrdinals[ordinal - 0x80];
+        item.text = ReadSzOrOrd(p);
+        WORD extra = *p++;
+        p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p) + extra);
+        t.items.push_back(item);
+    }
+    t.ok = true;
+    return t;
 }
 
 // ---- Toolbar ------------------------------------------------------------------------

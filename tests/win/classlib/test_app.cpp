@@ -6,6 +6,7 @@
 // reusing the frame and the view; RecalcLayout re-entrancy; message boxes.
 #include "platform/classlib/classlib.h"
 #include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
 
 #include <atomic>
 #include <functional>
@@ -30,7 +31,8 @@ static const char kRegistryKey[] = "ClasslibTest Key";
 
 // Everything the handlers record; read by the driver only after a
 // synchronous message or an idle pass.
-static std::vector<std::string> g_log;
+using Log = std::vector<std::string>;
+static Log g_log;
 static int g_nInitialUpdates = 0;
 static int g_nNewDocuments = 0;
 static int g_nLoads = 0;
@@ -215,12 +217,7 @@ static void RunOnUi(std::function<void()> f) { ::SendMessageA(MainWnd(), WM_TEST
 static bool WaitIdle() {
     int n = g_nIdle.load();
     ::PostMessageA(MainWnd(), WM_NULL, 0, 0);
-    for (int i = 0; i < 500; i++) {
-        if (g_nIdle.load() > n)
-            return true;
-        ::Sleep(10);
-    }
-    return false;
+    return winui::WaitFor([n] { return g_nIdle.load() > n; }, 5000);
 }
 
 static void Command(UINT nID) {
@@ -228,19 +225,11 @@ static void Command(UINT nID) {
     ::SendMessageA(MainWnd(), WM_COMMAND, MAKEWPARAM(nID, 0), 0);
 }
 
-static std::string Joined() {
-    std::string s;
-    RunOnUi([&] {
-        for (auto& e : g_log)
-            s += (s.empty() ? "" : ",") + e;
-    });
-    return s;
-}
-
-static std::string WindowText(HWND h) {
-    char sz[512] = "";
-    ::GetWindowTextA(h, sz, sizeof(sz));
-    return sz;
+// The handlers reached since the last Command, in order.
+static Log Logged() {
+    Log log;
+    RunOnUi([&] { log = g_log; });
+    return log;
 }
 
 static UINT MenuState(UINT nID) { return ::GetMenuState(::GetMenu(MainWnd()), nID, MF_BYCOMMAND); }
@@ -279,35 +268,9 @@ struct BoxSeen {
     bool found = false;
 };
 
-static BOOL CALLBACK CollectStatic(HWND h, LPARAM lParam) {
-    char cls[32] = "";
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (lstrcmpiA(cls, "Static") == 0)
-        ((BoxSeen*)lParam)->text += WindowText(h);
-    return TRUE;
-}
-
-static UINT g_nAnswer = IDOK;
-
-static BOOL CALLBACK FindBox(HWND h, LPARAM lParam) {
-    char cls[32] = "";
-    ::GetClassNameA(h, cls, sizeof(cls));
-    if (lstrcmpA(cls, "#32770") == 0 && ::IsWindowVisible(h)) {
-        BoxSeen* p = (BoxSeen*)lParam;
-        p->found = true;
-        p->title = WindowText(h);
-        ::EnumChildWindows(h, CollectStatic, lParam);
-        ::PostMessageA(h, WM_COMMAND, g_nAnswer, 0);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Shows a modal dialog on the window thread and answers it from here with
 // the button nAnswer.
 static BoxSeen AnswerMessageBox(std::function<int()> show, int* pResult, UINT nAnswer = IDOK) {
-    g_nAnswer = nAnswer;
-    DWORD tid = ::GetWindowThreadProcessId(MainWnd(), nullptr);
     std::atomic<bool> done{false};
     std::function<void()> f = [&] {
         *pResult = show();
@@ -315,22 +278,19 @@ static BoxSeen AnswerMessageBox(std::function<int()> show, int* pResult, UINT nA
     };
     ::PostMessageA(MainWnd(), WM_TEST_RUN, 0, (LPARAM)&f);
     BoxSeen seen;
-    for (int i = 0; i < 500 && !seen.found; i++) {
-        ::Sleep(10);
-        ::EnumThreadWindows(tid, FindBox, (LPARAM)&seen);
+    HWND box = winui::WaitDialog(nullptr, 5000);
+    if (box) {
+        seen.found = true;
+        seen.title = winui::Text(box);
+        seen.text = winui::StaticTexts(box);
+        winui::PressButton(box, nAnswer);
     }
-    for (int i = 0; i < 500 && !done; i++)
-        ::Sleep(10);
+    winui::WaitFor([&] { return done.load(); }, 5000);
     return seen;
 }
 
 static bool WaitMainWindow() {
-    for (int i = 0; i < 1000; i++) {
-        if (g_hMainWnd.load() != nullptr && ::IsWindowVisible(g_hMainWnd.load()))
-            return WaitIdle();
-        ::Sleep(10);
-    }
-    return false;
+    return winui::WaitFor([] { return MainWnd() != nullptr && ::IsWindowVisible(MainWnd()); }, 10000) && WaitIdle();
 }
 
 // ---- The first run: a file named on the command line ----------------------------------
@@ -348,7 +308,7 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK(AfxGetMainWnd() != nullptr && AfxGetMainWnd()->m_hWnd == hFrame,
            "another thread sees the application's main window");
     ZCHECK(::IsZoomed(hFrame), "the main window is shown maximised");
-    ZCHECK_EQ(g_strFileName + " - Tester", WindowText(hFrame), "the title is the opened file's name, then the application");
+    ZCHECK_EQ(g_strFileName + " - Tester", winui::Text(hFrame), "the title is the opened file's name, then the application");
     ZCHECK_EQ(1, g_nLoads, "the named file was read through the document's Serialize");
     ZCHECK_EQ(1, g_nInitialUpdates, "the view had one initial update");
 
@@ -358,22 +318,24 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ(g_strFile, RegistryMru(1), "the registry profile holds the file as File1 of the recent-file list");
 
     // Routing: view, document, frame, application.
-    Command(ID_TEST_ALL);
-    ZCHECK_EQ(std::string("view-all"), Joined(), "a command all of them handle goes to the view alone");
-    Command(ID_TEST_VIEWONLY);
-    ZCHECK_EQ(std::string("view"), Joined(), "the view's own command");
-    Command(ID_TEST_DOCONLY);
-    ZCHECK_EQ(std::string("doc"), Joined(), "the document gets what the view leaves");
-    Command(ID_TEST_FRAMEONLY);
-    ZCHECK_EQ(std::string("frame"), Joined(), "then the frame");
-    Command(ID_TEST_APPONLY);
-    ZCHECK_EQ(std::string("app"), Joined(), "then the application");
-    Command(ID_TEST_PASS);
-    ZCHECK_EQ(std::string("view-pass,frame-pass"), Joined(), "an ON_COMMAND_EX handler returning FALSE passes it on");
-    Command(ID_TEST_DISABLED);
-    ZCHECK_EQ(std::string(""), Joined(), "a menu command that its update handler disables does not run");
-    Command(ID_TEST_UNHANDLED);
-    ZCHECK_EQ(std::string(""), Joined(), "an unhandled command does nothing");
+    const struct {
+        UINT command;
+        Log handlers;
+        const char* rule;
+    } routes[] = {
+        {ID_TEST_ALL, {"view-all"}, "a command all of them handle goes to the view alone"},
+        {ID_TEST_VIEWONLY, {"view"}, "the view's own command"},
+        {ID_TEST_DOCONLY, {"doc"}, "the document gets what the view leaves"},
+        {ID_TEST_FRAMEONLY, {"frame"}, "then the frame"},
+        {ID_TEST_APPONLY, {"app"}, "then the application"},
+        {ID_TEST_PASS, {"view-pass", "frame-pass"}, "an ON_COMMAND_EX handler returning FALSE passes it on"},
+        {ID_TEST_DISABLED, {}, "a menu command that its update handler disables does not run"},
+        {ID_TEST_UNHANDLED, {}, "an unhandled command does nothing"},
+    };
+    for (const auto& r : routes) {
+        Command(r.command);
+        ZCHECK_SEQ(r.handlers, Logged(), r.rule);
+    }
 
     // Command states of the menu items, set at idle time.
     ZCHECK(WaitIdle(), "the application goes idle");
@@ -401,10 +363,10 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
             ks[VK_CONTROL] = 0;
             ::SetKeyboardState(ks);
         });
-        return Joined();
+        return Logged();
     };
-    ZCHECK_EQ(std::string("view-all"), pressCtrl('A'), "an accelerator key reaches the command route");
-    ZCHECK_EQ(std::string(""), pressCtrl('D'), "the key of a disabled command does nothing");
+    ZCHECK_SEQ(Log{"view-all"}, pressCtrl('A'), "an accelerator key reaches the command route");
+    ZCHECK_SEQ(Log{}, pressCtrl('D'), "the key of a disabled command does nothing");
     pressCtrl('S');
     HANDLE hFile = ::CreateFileA(g_strFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     char buf[64] = "";
@@ -566,11 +528,11 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     });
     ZCHECK_EQ(2, g_nInitialUpdates, "the view's initial update runs again");
     ZCHECK_EQ(1, g_nNewDocuments, "the document was made new");
-    ZCHECK_EQ(std::string("Untitled - Tester"), WindowText(hFrame), "the title becomes the untitled name");
+    ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(hFrame), "the title becomes the untitled name");
 
     // The recent-file entry opens the file again, in the same objects.
     Command(ID_FILE_MRU_FILE1);
-    ZCHECK_EQ(g_strFileName + " - Tester", WindowText(hFrame), "a recent-file entry opens its file");
+    ZCHECK_EQ(g_strFileName + " - Tester", winui::Text(hFrame), "a recent-file entry opens its file");
     ZCHECK_EQ(2, g_nLoads, "reading it once more");
     ZCHECK_EQ(3, g_nInitialUpdates, "with another initial update of the same view");
     RunOnUi([&] { ZCHECK(Frame()->GetActiveView() == pViewBefore, "the view is still the same object"); });
@@ -595,7 +557,7 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         &nResult, IDCANCEL);
     ZCHECK(box.found, "the print command shows a dialog");
     ZCHECK_EQ(std::string("Print"), box.title, "the print dialog");
-    ZCHECK_EQ(std::string("prepare"), Joined(), "a cancelled print dialog ends the printing after its preparation");
+    ZCHECK_SEQ(Log{"prepare"}, Logged(), "a cancelled print dialog ends the printing after its preparation");
 
     // File > Exit ends the message loop.
     ::PostMessageA(hFrame, WM_COMMAND, ID_APP_EXIT, 0);
@@ -608,7 +570,7 @@ static DWORD WINAPI DriveSecondRun(LPVOID) {
         ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
         return 0;
     }
-    ZCHECK_EQ(std::string("Untitled - Tester"), WindowText(MainWnd()), "a start without a file shows an untitled document");
+    ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(MainWnd()), "a start without a file shows an untitled document");
     ZCHECK_EQ("&1 " + g_strFileName, MruItemText(), "the recent-file list came back from the registry");
     ZCHECK_EQ(0u, MenuState(ID_FILE_MRU_FILE1) & MF_GRAYED, "and its entry is enabled");
     ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);

@@ -65,9 +65,12 @@ static void TestRuntimeClasses() {
 #define ID_CMD_DISABLED 4020
 #define IDC_CHILD_BUTTON 4030
 
+// The handlers a window's messages reached, in order.
+using Log = std::vector<std::string>;
+
 class CProbeWnd : public CWnd {
 public:
-    std::vector<std::string> log;
+    Log log;
     UINT sizeType = 99;
     int sizeCx = -1, sizeCy = -1;
     CPoint ptDown{0, 0};
@@ -212,19 +215,19 @@ static void TestDispatch() {
     wnd.log.clear();
     ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_CMD_A, 0), 0);
     ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_CMD_RANGE_FIRST + 3, 1), 0);
-    ZCHECK(wnd.log.size() == 1 && wnd.log[0] == "cmd-a", "a menu command reaches its ON_COMMAND handler");
+    ZCHECK_SEQ(Log{"cmd-a"}, wnd.log, "a menu command reaches its ON_COMMAND handler");
     ZCHECK_EQ((UINT)(ID_CMD_RANGE_FIRST + 3), wnd.rangeId, "an accelerator command in a range passes its id");
     ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(ID_CMD_DISABLED, 0), 0);
-    ZCHECK(wnd.log.size() == 1, "a command its update handler disables does not run from a menu or key");
+    ZCHECK_SEQ(Log{"cmd-a"}, wnd.log, "a command its update handler disables does not run from a menu or key");
 
     // Notifications from a child control.
     HWND hButton = ::CreateWindowExA(0, "BUTTON", "b", WS_CHILD | BS_PUSHBUTTON, 0, 0, 20, 20, h,
                                      (HMENU)IDC_CHILD_BUTTON, nullptr, nullptr);
     ::SendMessageA(h, WM_COMMAND, MAKEWPARAM(IDC_CHILD_BUTTON, BN_CLICKED), (LPARAM)hButton);
-    ZCHECK(wnd.log.size() == 2 && wnd.log[1] == "child-clicked", "a button's click reaches ON_BN_CLICKED");
+    ZCHECK_SEQ((Log{"cmd-a", "child-clicked"}), wnd.log, "a button's click reaches ON_BN_CLICKED");
     NMHDR nm = {hButton, IDC_CHILD_BUTTON, (UINT)NM_CLICK};
     LRESULT lr = ::SendMessageA(h, WM_NOTIFY, IDC_CHILD_BUTTON, (LPARAM)&nm);
-    ZCHECK(wnd.log.size() == 3 && wnd.log[2] == "notify-" + std::to_string((int)NM_CLICK), "ON_NOTIFY runs");
+    ZCHECK_SEQ((Log{"cmd-a", "child-clicked", "notify-" + std::to_string((int)NM_CLICK)}), wnd.log, "ON_NOTIFY runs");
     ZCHECK_EQ((LRESULT)77, lr, "the notify handler's result is the message's result");
 
     // Messages without an entry go to the default procedure.
@@ -245,7 +248,7 @@ static void TestDerivedMaps() {
     ZCHECK(!wnd.log.empty() && wnd.log[0] == "create", "the base map's entries serve a derived window");
     wnd.log.clear();
     ::SendMessageA(wnd.m_hWnd, WM_SIZE, 0, MAKELPARAM(5, 6));
-    ZCHECK(wnd.log.size() == 1 && wnd.log[0] == "derived-size", "the derived map's entry wins over the base's");
+    ZCHECK_SEQ(Log{"derived-size"}, wnd.log, "the derived map's entry wins over the base's");
     ZCHECK_EQ(50, wnd.sizeCx, "the derived handler ran with the message's values");
     ::SetWindowTextA(wnd.m_hWnd, "through Default");
     char sz[32] = "";
@@ -488,11 +491,11 @@ static void TestWindowOperations() {
 }
 
 int main() {
-    TestRuntimeClasses();
-    TestDispatch();
-    TestDerivedMaps();
-    TestCreateFailure();
-    TestHandleMaps();
-    TestWindowOperations();
+    zcheck::Scenario("runtime classes", TestRuntimeClasses);
+    zcheck::Scenario("dispatch", TestDispatch);
+    zcheck::Scenario("derived maps", TestDerivedMaps);
+    zcheck::Scenario("create failure", TestCreateFailure);
+    zcheck::Scenario("handle maps", TestHandleMaps);
+    zcheck::Scenario("window operations", TestWindowOperations);
     return zcheck_summary();
 }

@@ -143,9 +143,9 @@ static void TestRecentFileMenu() {
 int main() {
     std::string keyPath = std::string("Software\\") + kKey;
     ::RegDeleteTreeA(HKEY_CURRENT_USER, keyPath.c_str());
-    TestProfile();
-    TestRecentFileOrder();
-    TestRecentFileMenu();
+    zcheck::Scenario("profile", TestProfile);
+    zcheck::Scenario("recent file order", TestRecentFileOrder);
+    zcheck::Scenario("recent file menu", TestRecentFileMenu);
     ::RegDeleteTreeA(HKEY_CURRENT_USER, keyPath.c_str());
     return zcheck_summary();
 }

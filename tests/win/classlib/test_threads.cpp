@@ -132,7 +132,7 @@ static void TestUserInterfaceThread() {
 }
 
 int main() {
-    TestWorkers();
-    TestUserInterfaceThread();
+    zcheck::Scenario("workers", TestWorkers);
+    zcheck::Scenario("user interface thread", TestUserInterfaceThread);
     return zcheck_summary();
 }

@@ -4,11 +4,12 @@
 #include "classlib.h"
 #include "resource.h"
 #include "app/dialogs/DialogProc.h"
-#include "tests/win/dialogs/DialogTestKit.h"
+#include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
 
-using namespace dlgtest;
+using namespace winui;
 
-static TestApp theTestApp;
+static CWinApp theTestApp("Zarn dialog tests");
 
 namespace {
 
@@ -40,9 +41,8 @@ void ShowForRun(CDialogProc& proc) {
 }  // namespace
 
 int main() {
-    Watchdog(120000);
-    theTestApp.Start();
-    WindowThread() = GetCurrentThreadId();
+    StartWatchdog(120000);
+    StartApp();
 
     // The template as the resource holds it.
     DialogTemplate t = LoadDialogTemplate(IDD_PROGRESS);
@@ -73,7 +73,7 @@ int main() {
     ZCHECK(IsWindow(d), "the window exists");
     ZCHECK(!IsWindowVisible(d), "and is hidden");
     ZCHECK_EQ(0, (int)proc.m_bShown, "the shown flag is clear");
-    ZCHECK_EQ(std::string("Processing Progress"), TextOf(d), "the caption");
+    ZCHECK_EQ(std::string("Processing Progress"), Text(d), "the caption");
     LONG style = GetWindowLongA(d, GWL_STYLE);
     ZCHECK((style & WS_CAPTION) == WS_CAPTION && (style & WS_SYSMENU) && (style & DS_MODALFRAME),
            "a modal frame with caption and close box");
@@ -84,7 +84,7 @@ int main() {
     HWND bar = GetDlgItem(d, IDC_PROGRESS_BAR);
     ZCHECK(bar != nullptr, "the progress bar 1016");
     ZCHECK(proc.m_ctrlProgress.m_hWnd == bar, "bound to m_ctrlProgress");
-    ZCHECK(lstrcmpiA("msctls_progress32", ClassOf(bar).c_str()) == 0, "a progress control");
+    ZCHECK(lstrcmpiA("msctls_progress32", ClassName(bar).c_str()) == 0, "a progress control");
     ZCHECK_EQ(RectText(DialogUnits(d, 7, 6, 377, 17)), RectText(ChildRect(bar)), "at 7, 6, 377 x 17");
     LONG barStyle = GetWindowLongA(bar, GWL_STYLE);
     ZCHECK((barStyle & WS_VISIBLE) && (barStyle & WS_CHILD), "a visible child");
@@ -113,8 +113,8 @@ int main() {
         std::function<void()> act;
     } closers[] = {
         {"the close box", [&] { CloseBox(d); }},
-        {"Escape", [&] { SetForegroundWindow(d); SetFocus(d); Key(VK_ESCAPE); }},
-        {"Enter", [&] { SetForegroundWindow(d); SetFocus(d); Key(VK_RETURN); }},
+        {"Escape", [&] { SetForegroundWindow(d); SetFocus(d); PostKey(VK_ESCAPE); }},
+        {"Enter", [&] { SetForegroundWindow(d); SetFocus(d); PostKey(VK_RETURN); }},
         {"WM_CLOSE", [&] { PostMessageA(d, WM_CLOSE, 0, 0); }},
     };
     for (const auto& c : closers) {

@@ -4,11 +4,12 @@
 #include "classlib.h"
 #include "resource.h"
 #include "app/dialogs/DialogSetting.h"
-#include "tests/win/dialogs/DialogTestKit.h"
+#include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
 
-using namespace dlgtest;
+using namespace winui;
 
-static TestApp theTestApp;
+static CWinApp theTestApp("Zarn dialog tests");
 
 namespace {
 
@@ -25,12 +26,12 @@ void SetSlider(HWND dlg, int pos) { SendDlgItemMessageA(dlg, IDC_SLIDER_SHARPNES
 // What the dialog shows, as one line, for comparing states.
 std::string Shown(HWND dlg) {
     std::string s;
-    s += Checked(dlg, IDC_RADIO_X2) ? "x2 " : "";
-    s += Checked(dlg, IDC_RADIO_X4) ? "x4 " : "";
+    s += IsChecked(dlg, IDC_RADIO_X2) ? "x2 " : "";
+    s += IsChecked(dlg, IDC_RADIO_X4) ? "x4 " : "";
     s += "sharpness=" + std::to_string(SliderPos(dlg));
-    s += Checked(dlg, IDC_CHECK_SPEED_FIRST) ? " speed-first" : "";
-    s += Checked(dlg, IDC_CHECK_OUTPUT_FILE) ? " output" : "";
-    s += " path=" + TextOf(GetDlgItem(dlg, IDC_EDIT_OUTPUT_FILE));
+    s += IsChecked(dlg, IDC_CHECK_SPEED_FIRST) ? " speed-first" : "";
+    s += IsChecked(dlg, IDC_CHECK_OUTPUT_FILE) ? " output" : "";
+    s += " path=" + Text(GetDlgItem(dlg, IDC_EDIT_OUTPUT_FILE));
     return s;
 }
 
@@ -110,7 +111,7 @@ void CheckTemplateResource() {
 // The dialog on screen: the controls in template order with their texts,
 // the radio group, the slider's range.
 void CheckTemplate(HWND dlg) {
-    ZCHECK_EQ(std::string("Setting"), TextOf(dlg), "the caption");
+    ZCHECK_EQ(std::string("Setting"), Text(dlg), "the caption");
     ZCHECK(GetDlgItem(dlg, IDCANCEL) == nullptr, "no Cancel button");
 
     RECT client;
@@ -124,8 +125,8 @@ void CheckTemplate(HWND dlg) {
         ZCHECK(child != nullptr, what + ": present in template order");
         if (!child) return;
         ZCHECK_EQ(c.id, GetDlgCtrlID(child) & 0xFFFF, what + ": id");
-        ZCHECK(lstrcmpiA(c.cls, ClassOf(child).c_str()) == 0, what + ": class " + ClassOf(child));
-        if (c.text) ZCHECK_EQ(std::string(c.text), TextOf(child), what + ": text, blanks included");
+        ZCHECK(lstrcmpiA(c.cls, ClassName(child).c_str()) == 0, what + ": class " + ClassName(child));
+        if (c.text) ZCHECK_EQ(std::string(c.text), Text(child), what + ": text, blanks included");
         ZCHECK(IsWindowVisible(child) && IsWindowEnabled(child), what + ": visible and enabled");
         child = GetWindow(child, GW_HWNDNEXT);
     }
@@ -148,115 +149,110 @@ std::string ExistingAvi(const char* name) {
     return path;
 }
 
-// Chooses path in the save dialog: the file-name box, then its OK.
-bool ChooseInSaveDialog(HWND saveDlg, const std::string& path) {
-    HWND box = nullptr;
-    WaitUntil([&] {
-        box = GetDlgItem(saveDlg, 0x47c);             // file-name combo box
-        if (!box) box = GetDlgItem(saveDlg, 0x480);   // file-name edit
-        return box != nullptr;
-    }, 5000);
-    if (!box) return false;
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(saveDlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(saveDlg, IDOK)));
-    return true;
+// The members a showing leaves for the next one (the view keeps one
+// dialog object for all its File > Open commands).
+void Preset(CDialogSetting& dlg, int magnification, int sharpness, BOOL speedFirst, BOOL saveOutput) {
+    dlg.m_nMagnification = magnification;
+    dlg.m_nSharpness = sharpness;
+    dlg.m_bSpeedFirst = speedFirst;
+    dlg.m_bSaveOutput = saveOutput;
 }
 
-}  // namespace
-
-int main() {
-    Watchdog(200000);
-    theTestApp.Start();
-
+// The class and its template, before any showing.
+void ClassAndTemplate() {
     CDialogSetting dlg(NULL);
     ZCHECK_EQ(std::string("x2 sharpness=50 output path="), Members(dlg), "the defaults");
     ZCHECK(dlg.IsKindOf(RUNTIME_CLASS(CDialog)), "a dialog of the class library");
     ZCHECK_EQ(std::string("CDialogSetting"), std::string(dlg.GetRuntimeClass()->m_lpszClassName), "its class name");
     CheckTemplateResource();
+}
 
-    const std::string chosen = ExistingAvi("zarn chosen output.avi");
-
-    // 1. The first showing: x2, the slider in the middle, speed first off,
-    //    output on, the preset path; Enter confirms.
+// The first showing: x2, the slider in the middle, speed first off,
+// output on, the preset path; Enter confirms.
+void FirstShowing() {
+    CDialogSetting dlg(NULL);
     std::string shown1;
-    User first([&] {
+    dlg.m_strOutputFile = kPreset1;
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         ZCHECK(d != nullptr, "the settings dialog shows");
         if (!d) return;
         CheckTemplate(d);
         shown1 = Shown(d);
-        Key(VK_RETURN);
+        PostKey(VK_RETURN);
         ZCHECK(WaitGone(d), "Enter closes the dialog");
     });
-    dlg.m_strOutputFile = kPreset1;
-    INT_PTR r = dlg.DoModal();
-    ZCHECK(first.Join(), "the first showing ends");
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, shown1, "the first showing's state");
     ZCHECK_EQ(IDOK, (int)r, "Enter on OK confirms");
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, Members(dlg), "unchanged choices confirmed");
+}
 
-    // 2. x4, the slider moved, speed first, then "..." cancelled: everything
-    //    stays as set; Escape then leaves without OK, the members holding
-    //    what "..." saved.
+// x4, the slider moved, speed first, then "..." cancelled: everything
+// stays as set; Escape then leaves without OK, the members holding
+// what "..." saved.
+void CancelledBrowseAndEscape() {
+    CDialogSetting dlg(NULL);
     std::string afterCancel;
-    User second([&] {
+    dlg.m_strOutputFile = kPreset2;
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         Click(d, IDC_RADIO_X4);
         SetSlider(d, 80);
         Click(d, IDC_CHECK_SPEED_FIRST);
-        WaitUntil([&] { return Checked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+        WaitFor([&] { return IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
         Click(d, IDC_BUTTON_BROWSE);
-        HWND save = WaitDialog(nullptr, d);
+        HWND save = WaitOwnedDialog(d);
         ZCHECK(save != nullptr, "\"...\" opens a file dialog over the settings");
         if (save) {
-            HWND nameBox = GetDlgItem(save, 0x47c) ? GetDlgItem(save, 0x47c) : GetDlgItem(save, 0x480);
+            HWND nameBox = FileNameBox(save);
             ZCHECK(nameBox != nullptr, "with a file-name box");
-            ZCHECK_EQ(std::string(""), TextOf(nameBox), "and no file name offered");
-            ZCHECK_EQ(std::string("Save As"), TextOf(save), "a save dialog");
+            ZCHECK_EQ(std::string(""), Text(nameBox), "and no file name offered");
+            ZCHECK_EQ(std::string("Save As"), Text(save), "a save dialog");
             HWND types = GetDlgItem(save, 0x470);   // the file-type list
             ZCHECK(types != nullptr && SendMessageA(types, CB_GETCOUNT, 0, 0) == 1, "one file type");
-            ZCHECK_EQ(std::string("AVI files(*.avi)"), TextOf(types), "AVI files only");
+            ZCHECK_EQ(std::string("AVI files(*.avi)"), Text(types), "AVI files only");
             PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             ZCHECK(WaitGone(save), "the file dialog cancels");
         }
-        WaitUntil([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
+        WaitFor([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
         afterCancel = Shown(d);
-        Key(VK_ESCAPE);
+        PostKey(VK_ESCAPE);
         ZCHECK(WaitGone(d), "Escape closes the dialog");
     });
-    dlg.m_strOutputFile = kPreset2;
-    r = dlg.DoModal();
-    ZCHECK(second.Join(), "the second showing ends");
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, afterCancel,
               "a cancelled \"...\" keeps x4, the slider and the path");
     ZCHECK_EQ(IDCANCEL, (int)r, "Escape does not confirm");
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, Members(dlg),
               "the members keep what \"...\" saved");
+}
 
-    // 3. The next showing shows what "..." saved, with the new preset; a file
-    //    chosen with "..." fills the read-only edit and the rest stays; the
-    //    close box leaves without OK but keeps the chosen path.
+// The next showing shows what "..." saved, with the new preset; a file
+// chosen with "..." fills the read-only edit and the rest stays; the
+// close box leaves without OK but keeps the chosen path.
+void ChosenFileAndCloseBox() {
+    CDialogSetting dlg(NULL);
+    // What the showing before left: x4, 80, speed first, output on.
+    Preset(dlg, 1, 80, TRUE, TRUE);
+    const std::string chosen = ExistingAvi("zarn chosen output.avi");
     std::string shown3, afterChoice;
-    User third([&] {
+    dlg.m_strOutputFile = kPreset3;
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         shown3 = Shown(d);
         Click(d, IDC_RADIO_X2);
         Click(d, IDC_CHECK_OUTPUT_FILE);
-        WaitUntil([&] { return !Checked(d, IDC_CHECK_OUTPUT_FILE); }, 3000);
+        WaitFor([&] { return !IsChecked(d, IDC_CHECK_OUTPUT_FILE); }, 3000);
         Click(d, IDC_BUTTON_BROWSE);
-        HWND save = WaitDialog(nullptr, d);
-        ZCHECK(save != nullptr && ChooseInSaveDialog(save, chosen), "a file is chosen in the save dialog");
+        HWND save = WaitOwnedDialog(d);
+        ZCHECK(save != nullptr && FillFileDialog(save, chosen), "a file is chosen in the save dialog");
         ZCHECK(WaitGone(save), "the save dialog closes on OK");
-        WaitUntil([&] { return TextOf(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE)) != kPreset3; }, 3000);
+        WaitFor([&] { return Text(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE)) != kPreset3; }, 3000);
         afterChoice = Shown(d);
         CloseBox(d);
         ZCHECK(WaitGone(d), "the close box closes the dialog");
     });
-    dlg.m_strOutputFile = kPreset3;
-    r = dlg.DoModal();
-    ZCHECK(third.Join(), "the third showing ends");
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset3, shown3,
               "the next showing shows what \"...\" saved, with the preset path");
     ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), afterChoice.c_str()) == 0,
@@ -264,31 +260,41 @@ int main() {
     ZCHECK_EQ(IDCANCEL, (int)r, "the close box does not confirm");
     ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), Members(dlg).c_str()) == 0,
            "the members keep the chosen path and the states \"...\" saved: " + Members(dlg));
+    DeleteFileA(chosen.c_str());
+}
 
-    // 4. OK confirms new choices.
-    User fourth([&] {
+// OK confirms new choices.
+void OkConfirms() {
+    CDialogSetting dlg(NULL);
+    // What the showing before left: x2, 80, speed first, output off.
+    Preset(dlg, 0, 80, TRUE, FALSE);
+    dlg.m_strOutputFile = kPreset4;
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         Click(d, IDC_RADIO_X4);
         SetSlider(d, 30);
         Click(d, IDC_CHECK_SPEED_FIRST);
         Click(d, IDC_CHECK_OUTPUT_FILE);
-        WaitUntil([&] { return Checked(d, IDC_CHECK_OUTPUT_FILE) && !Checked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+        WaitFor([&] { return IsChecked(d, IDC_CHECK_OUTPUT_FILE) && !IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
         Click(d, IDOK);
         ZCHECK(WaitGone(d), "OK closes the dialog");
     });
-    dlg.m_strOutputFile = kPreset4;
-    r = dlg.DoModal();
-    ZCHECK(fourth.Join(), "the fourth showing ends");
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");
     ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset4, Members(dlg), "the confirmed choices");
+}
 
-    // 5. The next video's showing offers the last confirmed choices. A
-    //    sharpness outside 0..100 (the slider widened by hand) is refused
-    //    with a message and the dialog stays; inside, OK goes through.
+// The next video's showing offers the last confirmed choices. A
+// sharpness outside 0..100 (the slider widened by hand) is refused
+// with a message and the dialog stays; inside, OK goes through.
+void OutOfRangeRefused() {
+    CDialogSetting dlg(NULL);
+    // What the showing before confirmed: x4, 30, output on.
+    Preset(dlg, 1, 30, FALSE, TRUE);
     std::string shown5;
     bool refused = false;
-    User fifth([&] {
+    dlg.m_strOutputFile = kPreset5;
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Setting");
         if (!d) return;
         shown5 = Shown(d);
@@ -305,14 +311,25 @@ int main() {
         Click(d, IDOK);
         ZCHECK(WaitGone(d), "OK with 60 closes the dialog");
     });
-    dlg.m_strOutputFile = kPreset5;
-    r = dlg.DoModal();
-    ZCHECK(fifth.Join(), "the fifth showing ends");
     ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset5, shown5, "the last confirmed choices");
     ZCHECK(refused, "a sharpness of 150 is refused with a message and the dialog stays open");
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");
     ZCHECK_EQ(60, dlg.m_nSharpness, "the sharpness inside the range is taken");
+}
 
-    DeleteFileA(chosen.c_str());
+}  // namespace
+
+int main() {
+    StartWatchdog(200000);
+    StartApp();
+
+    // Each showing starts from the members the one before it leaves, as the
+    // view's single dialog object does; the showings run one by one.
+    Scenario("the class and its template", ClassAndTemplate);
+    Scenario("the first showing, confirmed with Enter", FirstShowing);
+    Scenario("a cancelled \"...\", then Escape", CancelledBrowseAndEscape);
+    Scenario("a file chosen with \"...\", then the close box", ChosenFileAndCloseBox);
+    Scenario("OK confirms new choices", OkConfirms);
+    Scenario("a sharpness outside 0..100 is refused", OutOfRangeRefused);
     return zcheck_summary();
 }

@@ -24,29 +24,6 @@ inline CMainFrame* Frame() { return static_cast<CMainFrame*>(AfxGetApp()->m_pMai
 // The view window: the frame's first pane.
 inline HWND ViewWindow() { return winui::Descendant(winui::MainWindow(), AFX_IDW_PANE_FIRST); }
 
-// A child window of the frame (any depth) with that text.
-struct TextSearch {
-    std::string text;
-    HWND found;
-};
-
-inline BOOL CALLBACK MatchText(HWND hwnd, LPARAM lp) {
-    TextSearch* a = reinterpret_cast<TextSearch*>(lp);
-    char buf[256] = "";
-    GetWindowTextA(hwnd, buf, sizeof(buf));
-    if (a->text == buf) {
-        a->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-inline HWND ChildWithText(HWND parent, const std::string& text) {
-    TextSearch args = {text, nullptr};
-    EnumChildWindows(parent, MatchText, reinterpret_cast<LPARAM>(&args));
-    return args.found;
-}
-
 // The darkness runs along one row of a picture: pixels clearly darker than
 // the reference colour count as ink.
 inline int InkRuns(const winui::Pixels& p, int y, int x0, int x1, COLORREF ground) {
@@ -59,10 +36,6 @@ inline int InkRuns(const winui::Pixels& p, int y, int x0, int x1, COLORREF groun
         inside = ink;
     }
     return runs;
-}
-
-inline bool RectEq(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace shelltest

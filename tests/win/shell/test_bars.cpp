@@ -42,7 +42,7 @@ int main() {
             ZCHECK(winui::WaitFor([&] { return IsWindowVisible(c.bar) != FALSE; }), "the item shows the " + name + " again");
             winui::Sync();
             ZCHECK(Checked(1, c.command), "the tick comes back");
-            ZCHECK(RectEq(before, winui::WindowRect(ViewWindow())), "the view is back to its size");
+            ZCHECK(winui::SameRect(before, winui::WindowRect(ViewWindow())), "the view is back to its size");
         }
 
         // Both hidden at once, then both back: the other bars keep their places.
@@ -64,6 +64,6 @@ int main() {
         winui::Command(ID_VIEW_TOOLBAR);
         winui::Command(ID_VIEW_STATUS_BAR);
         winui::Sync();
-        ZCHECK(RectEq(configBefore, winui::WindowRect(config)), "with both bars back the Config Panel is where it was");
+        ZCHECK(winui::SameRect(configBefore, winui::WindowRect(config)), "with both bars back the Config Panel is where it was");
     });
 }

@@ -5,27 +5,21 @@
 
 using namespace shelltest;
 
-// The text of a tooltip window of the program that is shown now.
-static BOOL CALLBACK CollectTooltip(HWND hwnd, LPARAM lp) {
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || !IsWindowVisible(hwnd)) return TRUE;
-    if (winui::ClassName(hwnd) != "tooltips_class32") return TRUE;
-    std::string t = winui::Text(hwnd);
-    if (t.empty()) {
-        char buf[256] = "";
-        TTTOOLINFOA ti = {};
-        ti.cbSize = sizeof(ti);
-        ti.lpszText = buf;
-        if (SendMessageA(hwnd, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) t = buf;
-    }
-    if (!t.empty()) *reinterpret_cast<std::string*>(lp) = t;
-    return TRUE;
-}
-
+// The text of a tooltip of the program that is shown now ("" for none).
 static std::string ShownTooltip() {
     std::string text;
-    EnumWindows(CollectTooltip, reinterpret_cast<LPARAM>(&text));
+    winui::WaitWindowMatching([&](HWND hwnd) {
+        if (winui::ClassName(hwnd) != "tooltips_class32") return false;
+        text = winui::Text(hwnd);
+        if (text.empty()) {
+            char buf[256] = "";
+            TTTOOLINFOA ti = {};
+            ti.cbSize = sizeof(ti);
+            ti.lpszText = buf;
+            if (SendMessageA(hwnd, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) text = buf;
+        }
+        return !text.empty();
+    }, 0);
     return text;
 }
 

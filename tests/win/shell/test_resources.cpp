@@ -237,11 +237,11 @@ static void CheckVersion() {
 }
 
 int main() {
-    CheckStrings();
-    CheckAccelerators();
-    CheckMenu();
-    CheckPictures();
-    CheckIcons();
-    CheckVersion();
+    zcheck::Scenario("strings", CheckStrings);
+    zcheck::Scenario("accelerators", CheckAccelerators);
+    zcheck::Scenario("menu", CheckMenu);
+    zcheck::Scenario("pictures", CheckPictures);
+    zcheck::Scenario("icons", CheckIcons);
+    zcheck::Scenario("version", CheckVersion);
     return zcheck_summary();
 }

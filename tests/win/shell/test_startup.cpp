@@ -1,8 +1,6 @@
 // The program as it first comes up: the maximised frame and its title, the
 // menus with their states, the toolbar, the status bar and the "Config Panel"
-// bar at the bottom.
-
-
+// bar at the bottom, each part a scenario of its own.
 #include "tests/win/shell/shell_helpers.h"
 
 using namespace shelltest;
@@ -207,7 +205,7 @@ static void CheckConfigBar(HWND frame) {
     RECT pr = winui::WindowRect(panel);
     RECT bc = winui::ClientRect(bar);
     MapWindowPoints(bar, nullptr, reinterpret_cast<POINT*>(&bc), 2);
-    ZCHECK(RectEq(pr, bc), "the panel covers the bar's client area");
+    ZCHECK(winui::SameRect(pr, bc), "the panel covers the bar's client area");
 
     RECT client = {};
     GetClientRect(frame, &client);
@@ -251,11 +249,11 @@ int main() {
     return RunWithMainWindow([](HWND frame) {
         winui::Snapshot("startup");
 
-        CheckFrame(frame);
-        CheckMenus();
-        CheckToolbar(frame);
-        CheckStatusBar(frame);
-        CheckConfigBar(frame);
-        CheckPrompts(frame);
+        winui::Scenario("the frame", [&] { CheckFrame(frame); });
+        winui::Scenario("the menus", [&] { CheckMenus(); });
+        winui::Scenario("the toolbar", [&] { CheckToolbar(frame); });
+        winui::Scenario("the status bar", [&] { CheckStatusBar(frame); });
+        winui::Scenario("the Config Panel bar", [&] { CheckConfigBar(frame); });
+        winui::Scenario("the menu prompts", [&] { CheckPrompts(frame); });
     });
 }

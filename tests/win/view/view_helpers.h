@@ -89,6 +89,16 @@ inline bool WaitRunEnd(int timeoutMs = 120000) {
     return winui::WaitFor([] { return !Running() && WorkerDone(); }, timeoutMs);
 }
 
+// One scenario of a view test (winui::Scenario). When it fails, the run it
+// may have left going is stopped as well, so that the next scenario starts
+// from a program at rest.
+inline bool Scenario(const std::string& name, const std::function<void()>& body) {
+    if (winui::Scenario(name, body)) return true;
+    if (Running()) winui::Command(IDC_STOP);
+    WaitRunEnd(30000);
+    return false;
+}
+
 // The View > Progress menu item.
 inline winui::MenuItem ProgressItem() {
     for (const winui::MenuItem& m : winui::MenuItems(1))

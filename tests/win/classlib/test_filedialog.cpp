@@ -9,9 +9,9 @@
 #include <string>
 
 #include "tests/support/wincheck.h"
-#include "tests/win/classlib_dialogs/dialog_driver.h"
+#include "tests/support/winui.h"
 
-using namespace dlgtest;
+using namespace winui;
 
 namespace {
 
@@ -25,13 +25,6 @@ std::string folder() {
     return dir;
 }
 
-// The file-name field of the system dialog (a combo box or an edit,
-// depending on the template the system uses).
-HWND nameField(HWND dlg) {
-    HWND h = GetDlgItem(dlg, cmb13);
-    return h ? h : GetDlgItem(dlg, edt1);
-}
-
 struct Answer {
     std::string title;    // the dialog to wait for
     std::string typed;    // what to type as the file name ("" to cancel)
@@ -41,9 +34,10 @@ struct Answer {
     int filterCount = -1;
 };
 
-HANDLE answer(Answer& a, HWND owner) {
-    return StartDriver([&a, owner] {
-        HWND d = WaitDialog(a.title);
+// The user's part: a script for RunModal.
+std::function<void()> answer(Answer& a, HWND owner) {
+    return [&a, owner] {
+        HWND d = WaitDialog(a.title.c_str());
         if (!d) return;
         a.seen = true;
         if (owner) a.ownerEnabled = IsWindowEnabled(owner);
@@ -57,11 +51,10 @@ HANDLE answer(Answer& a, HWND owner) {
         if (a.typed.empty()) {
             PostMessageA(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(d, IDCANCEL));
         } else {
-            Send(nameField(d), WM_SETTEXT, 0, (LPARAM)a.typed.c_str());
-            PostMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(d, IDOK));
+            FillFileDialog(d, a.typed);
         }
         WaitGone(d);
-    });
+    };
 }
 
 void openExistingFile(HWND owner) {
@@ -76,9 +69,7 @@ void openExistingFile(HWND owner) {
     Answer a;
     a.title = "Open";
     a.typed = path;
-    HANDLE driver = answer(a, owner);
-    INT_PTR r = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, answer(a, owner));
     ZCHECK(a.seen, "the open dialog appears");
     ZCHECK(!a.ownerEnabled, "its owner is disabled while it runs");
     ZCHECK(IsWindowEnabled(owner), "and enabled again afterwards");
@@ -99,9 +90,7 @@ void saveAddsDefaultExtension(HWND owner) {
     Answer a;
     a.title = "Save As";
     a.typed = dir + "\\result";
-    HANDLE driver = answer(a, owner);
-    INT_PTR r = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, answer(a, owner));
     ZCHECK(a.seen, "the save dialog appears");
     ZCHECK_EQ((INT_PTR)IDOK, r, "choosing a name returns IDOK");
     ZCHECK_EQ(dir + "\\result.avi", std::string((const char*)dlg.GetPathName()),
@@ -112,9 +101,7 @@ void cancelReturnsIdCancel(HWND owner) {
     CFileDialog dlg(FALSE, "avi", nullptr, OFN_FILEMUSTEXIST, kFilter, CWnd::FromHandle(owner));
     Answer a;
     a.title = "Save As";
-    HANDLE driver = answer(a, owner);
-    INT_PTR r = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, answer(a, owner));
     ZCHECK(a.seen, "the save dialog appears");
     ZCHECK_EQ((INT_PTR)IDCANCEL, r, "cancelling returns IDCANCEL");
     ZCHECK_EQ(std::string(""), std::string((const char*)dlg.GetPathName()), "and no path");
@@ -143,17 +130,11 @@ void filterConversion() {
 }  // namespace
 
 int main() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClFileDialogTestOwner";
-    RegisterClassA(&wc);
-    HWND owner = CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
-    filterConversion();
-    openExistingFile(owner);
-    saveAddsDefaultExtension(owner);
-    cancelReturnsIdCancel(owner);
+    HWND owner = HostWindow("ClFileDialogTestOwner", RECT{10, 10, 410, 310});
+    zcheck::Scenario("filter conversion", filterConversion);
+    zcheck::Scenario("open an existing file", [&] { openExistingFile(owner); });
+    zcheck::Scenario("save adds the default extension", [&] { saveAddsDefaultExtension(owner); });
+    zcheck::Scenario("cancel returns IDCANCEL", [&] { cancelReturnsIdCancel(owner); });
     DestroyWindow(owner);
     return zcheck_summary();
 }

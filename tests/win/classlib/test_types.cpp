@@ -217,11 +217,11 @@ static void rectangles() {
 }
 
 int main() {
-    stringBasics();
-    stringSearchAndExtract();
-    stringEditing();
-    stringFormatAndBuffer();
-    pointsAndSizes();
-    rectangles();
+    zcheck::Scenario("string basics", stringBasics);
+    zcheck::Scenario("string search and extract", stringSearchAndExtract);
+    zcheck::Scenario("string editing", stringEditing);
+    zcheck::Scenario("string format and buffer", stringFormatAndBuffer);
+    zcheck::Scenario("points and sizes", pointsAndSizes);
+    zcheck::Scenario("rectangles", rectangles);
     return zcheck_summary();
 }

@@ -115,9 +115,9 @@ void selectionAndMaps() {
 }  // namespace
 
 int main() {
-    solidFills();
-    frames3d();
-    halftoneDragPattern();
-    selectionAndMaps();
+    zcheck::Scenario("solid fills", solidFills);
+    zcheck::Scenario("3-D frames", frames3d);
+    zcheck::Scenario("halftone drag pattern", halftoneDragPattern);
+    zcheck::Scenario("selection and maps", selectionAndMaps);
     return zcheck_summary();
 }

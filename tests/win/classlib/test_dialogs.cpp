@@ -10,10 +10,10 @@
 #include <string>
 
 #include "tests/support/wincheck.h"
-#include "tests/win/classlib_dialogs/dialog_driver.h"
-#include "tests/win/classlib_dialogs/dialog_test_ids.h"
+#include "tests/support/winui.h"
+#include "tests/win/classlib/dialog_test_ids.h"
 
-using namespace dlgtest;
+using namespace winui;
 
 namespace {
 
@@ -157,15 +157,6 @@ LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     return DefWindowProcA(h, m, w, l);
 }
 
-HWND makeHost() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = hostProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClDialogTestHost";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, "ClDialogTestHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 500, 400,
-                           nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 // Runs the messages already queued, as an application's loop does,
 // giving a modeless dialog its keyboard handling.
@@ -194,7 +185,7 @@ void modalOkSavesAndValidates(HWND host) {
         int radioA = -1, radioB = -1, slider = -1, fast = -1, save = -1;
         std::string path;
     } seen;
-    HANDLE driver = StartDriver([&] {
+    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
         seen.dlg = WaitDialog("Test Setting");
         if (!seen.dlg) return;
         seen.ownerEnabled = IsWindowEnabled(host);
@@ -209,12 +200,10 @@ void modalOkSavesAndValidates(HWND host) {
         Send(GetDlgItem(seen.dlg, IDC_T_SLIDER), TBM_SETPOS, TRUE, 80);
         Click(seen.dlg, IDC_T_CHECK_FAST);
         PostMessageA(host, WM_HOST_PING, 0, 0);
-        WaitUntil([&] { return Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
+        WaitFor([&] { return Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
         Click(seen.dlg, IDOK);
         WaitGone(seen.dlg);
     });
-    INT_PTR result = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
 
     ZCHECK(seen.dlg != nullptr, "the modal dialog appears");
     ZCHECK(!seen.ownerEnabled, "its owner is disabled while it runs");
@@ -246,22 +235,20 @@ void modalCancelPaths(HWND host) {
     // then cancels without a further save.
     std::string pathAfterBrowse;
     int radioBAfterBrowse = -1;
-    HANDLE driver = StartDriver([&] {
+    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Test Setting");
         if (!d) return;
         Click(d, IDC_T_RADIO_B);
-        WaitUntil([&] { return Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK) == BST_CHECKED; });
+        WaitFor([&] { return Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK) == BST_CHECKED; });
         Click(d, IDC_T_BROWSE);
-        WaitUntil([&] { return Text(GetDlgItem(d, IDC_T_PATH)) == "C:\\chosen\\out.avi"; });
+        WaitFor([&] { return Text(GetDlgItem(d, IDC_T_PATH)) == "C:\\chosen\\out.avi"; });
         pathAfterBrowse = Text(GetDlgItem(d, IDC_T_PATH));
         radioBAfterBrowse = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
         Click(d, IDC_T_CHECK_FAST);  // changed after the browse, then cancelled
-        WaitUntil([&] { return Send(GetDlgItem(d, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
-        Key(d, VK_ESCAPE);
+        WaitFor([&] { return Send(GetDlgItem(d, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
+        PostKey(VK_ESCAPE, d);
         WaitGone(d);
     });
-    INT_PTR result = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
     ZCHECK_EQ((INT_PTR)IDCANCEL, result, "Escape ends the dialog with IDCANCEL");
     ZCHECK_EQ(1, dlg.m_nBrowseClicks, "the button reached its handler through the message map");
     ZCHECK_EQ(std::string("C:\\chosen\\out.avi"), pathAfterBrowse, "loading after the browse shows the new path");
@@ -273,15 +260,13 @@ void modalCancelPaths(HWND host) {
 
     // The same object shows the saved state again; the close box cancels.
     int radioBNext = -1;
-    driver = StartDriver([&] {
+    result = RunModal([&] { return dlg.DoModal(); }, [&] {
         HWND d = WaitDialog("Test Setting");
         if (!d) return;
         radioBNext = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
         PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
         WaitGone(d);
     });
-    result = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
     ZCHECK_EQ(1, radioBNext, "the next showing of the same object starts from its members");
     ZCHECK_EQ((INT_PTR)IDCANCEL, result, "the close box ends the dialog with IDCANCEL");
     ZCHECK(IsWindowEnabled(host), "the owner is enabled again");
@@ -295,7 +280,7 @@ void modalValidationFailureKeepsDialogOpen(HWND host) {
         BOOL dialogStillShown = FALSE, ownerEnabled = TRUE;
         HWND focusAfter = nullptr;
     } seen;
-    HANDLE driver = StartDriver([&] {
+    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
         seen.dlg = WaitDialog("Test Setting");
         if (!seen.dlg) return;
         seen.slider = GetDlgItem(seen.dlg, IDC_T_SLIDER);
@@ -310,14 +295,12 @@ void modalValidationFailureKeepsDialogOpen(HWND host) {
         seen.ownerEnabled = IsWindowEnabled(host);
         PostMessageA(seen.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(seen.box, IDOK));
         WaitGone(seen.box);
-        WaitUntil([&] { return FocusOf(seen.dlg) == seen.slider; }, 3000);
+        WaitFor([&] { return FocusOf(seen.dlg) == seen.slider; }, 3000);
         seen.focusAfter = FocusOf(seen.dlg);
         Send(seen.slider, TBM_SETPOS, TRUE, 60);
         Click(seen.dlg, IDOK);
         WaitGone(seen.dlg);
     });
-    INT_PTR result = dlg.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
     ZCHECK(seen.box != nullptr, "a value out of range shows a message box over the dialog");
     ZCHECK_EQ(std::string("Please enter an integer between 0 and 100."), seen.boxText, "with the range message");
     ZCHECK(seen.dialogStillShown, "the dialog stays open");
@@ -374,15 +357,13 @@ void modalFromMemoryAndEdgeCases() {
     CDialog mem;
     ZCHECK(mem.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATEA>(buf)), "an in-memory template is accepted");
     std::string label;
-    HANDLE driver = StartDriver([&] {
+    INT_PTR result = RunModal([&] { return mem.DoModal(); }, [&] {
         HWND d = WaitDialog("Memory Dialog");
         if (!d) return;
         label = StaticTexts(d);
-        Key(d, VK_RETURN);
+        PostKey(VK_RETURN, d);
         WaitGone(d);
     });
-    INT_PTR result = mem.DoModal();
-    ZCHECK(JoinDriver(driver), "the driver finished");
     ZCHECK_EQ(std::string("Built in memory"), label, "the dialog shows the template's controls");
     ZCHECK_EQ((INT_PTR)IDOK, result, "Enter presses the default button");
 
@@ -390,12 +371,11 @@ void modalFromMemoryAndEdgeCases() {
     ZCHECK_EQ((INT_PTR)7, early.DoModal(), "EndDialog in OnInitDialog ends the dialog before it runs");
 
     CDestroyedFromOutside gone;
-    HANDLE killer = StartDriver([] {
+    INT_PTR ended = RunModal([&] { return gone.DoModal(); }, [] {
         HWND d = WaitDialog("Test Numbers");
         if (d) PostMessageA(d, WM_TEST_DESTROY, 0, 0);
     });
-    ZCHECK_EQ((INT_PTR)-1, gone.DoModal(), "a modal dialog whose window is destroyed ends with -1");
-    ZCHECK(JoinDriver(killer), "the driver finished");
+    ZCHECK_EQ((INT_PTR)-1, ended, "a modal dialog whose window is destroyed ends with -1");
     ZCHECK(gone.GetSafeHwnd() == nullptr, "and its object holds no window");
 
     CDialog missing(4242u);
@@ -451,7 +431,7 @@ void dataExchangeBothWays() {
         if (s.ok) ZCHECK_EQ(s.value, dlg.m_nFirst, what + " gives the number");
         if (!s.ok) {
             ++boxes;
-            WaitUntil([&] { return answers.Texts().size() >= boxes; }, 5000);
+            WaitFor([&] { return answers.Texts().size() >= boxes; }, 5000);
             auto texts = answers.Texts();
             ZCHECK(texts.size() >= boxes && texts[boxes - 1] == s.message, what + " shows the parse message");
             ZCHECK(GetFocus() == first, what + " puts the focus on the edit");
@@ -470,7 +450,7 @@ void dataExchangeBothWays() {
     SetWindowTextA(second, "after");
     ZCHECK(!dlg.UpdateData(TRUE), "a value out of the validated range fails the save");
     ++boxes;
-    WaitUntil([&] { return answers.Texts().size() >= boxes; }, 5000);
+    WaitFor([&] { return answers.Texts().size() >= boxes; }, 5000);
     auto texts = answers.Texts();
     ZCHECK(texts.size() >= boxes && texts[boxes - 1] == "Please enter an integer between 0 and 10.",
            "with the range message naming the bounds");
@@ -560,7 +540,7 @@ void modelessDialog() {
     ZCHECK_EQ(1, dlg->m_nPings, "a button click in a modeless dialog reaches its handler");
 
     SetFocus(GetDlgItem(h, IDC_T_PING));
-    Key(GetDlgItem(h, IDC_T_PING), VK_ESCAPE);
+    PostKey(VK_ESCAPE, GetDlgItem(h, IDC_T_PING));
     pump(dlg);
     ZCHECK(IsWindow(h) && !IsWindowVisible(h), "Escape ends the showing of a modeless dialog by hiding it");
     ZCHECK_EQ(1, dlg->m_nCloses, "without the close handler");
@@ -612,18 +592,18 @@ void stringResources() {
 
 int main() {
     InitCommonControls();
-    HWND host = makeHost();
+    HWND host = HostWindow("ClDialogTestHost", RECT{20, 20, 520, 420}, hostProc);
     ZCHECK(host != nullptr, "the host window exists");
 
-    stringResources();
-    modalOkSavesAndValidates(host);
-    modalCancelPaths(host);
-    modalValidationFailureKeepsDialogOpen(host);
-    modalFromMemoryAndEdgeCases();
-    dataExchangeBothWays();
-    radioAndSliderExchange();
-    modelessDialog();
-    childPanel(host);
+    zcheck::Scenario("string resources", stringResources);
+    zcheck::Scenario("modal: OK saves and validates", [&] { modalOkSavesAndValidates(host); });
+    zcheck::Scenario("modal: the cancel paths", [&] { modalCancelPaths(host); });
+    zcheck::Scenario("modal: a failed validation keeps the dialog open", [&] { modalValidationFailureKeepsDialogOpen(host); });
+    zcheck::Scenario("modal: in-memory templates and edge cases", modalFromMemoryAndEdgeCases);
+    zcheck::Scenario("data exchange in both directions", dataExchangeBothWays);
+    zcheck::Scenario("radio and slider exchange", radioAndSliderExchange);
+    zcheck::Scenario("modeless dialog", modelessDialog);
+    zcheck::Scenario("child panel", [&] { childPanel(host); });
 
     DestroyWindow(host);
     return zcheck_summary();

@@ -153,10 +153,10 @@ void singleLockScopes() {
 }  // namespace
 
 int main() {
-    recursiveAcrossThreads();
-    timedLock();
-    exclusionUnderContention();
-    semaphoreReleasedByAnotherThread();
-    singleLockScopes();
+    zcheck::Scenario("recursive across threads", recursiveAcrossThreads);
+    zcheck::Scenario("timed lock", timedLock);
+    zcheck::Scenario("exclusion under contention", exclusionUnderContention);
+    zcheck::Scenario("semaphore released by another thread", semaphoreReleasedByAnotherThread);
+    zcheck::Scenario("single lock scopes", singleLockScopes);
     return zcheck_summary();
 }

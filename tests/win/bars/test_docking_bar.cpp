@@ -1,11 +1,12 @@
-// The "Config Panel" docking bar in a real frame: its sizes from the panel,
-// its place at the bottom, its fixed and dynamic layouts, hit-testing of
-// the caption regions and the edge, the edge drag with its bounds and its
-// cancellation, the caption actions and the refitting of the panel.
+// The "Config Panel" docking bar in the program's main frame: its sizes
+// from the panel, its place at the bottom, its fixed and dynamic layouts,
+// hit-testing of the caption regions and the edge, the edge drag with its
+// bounds and its cancellation, the caption actions and the refitting of the
+// panel.
 #include <algorithm>
 #include <string>
 
-#include "tests/win/bars/bars_frame.h"
+#include "tests/win/bars/bars_app.h"
 #include "tests/support/wincheck.h"
 #include "tests/support/winui.h"
 
@@ -13,12 +14,9 @@ static CBarsApp theApp;
 
 namespace {
 
-CBarsFrame* Frame() { return theApp.m_pFrame; }
+CMainFrame* Frame() { return theApp.m_pFrame; }
 CDockingDialogBar& Bar() { return Frame()->m_wndConfigBar; }
 
-int Height(const RECT& r) { return r.bottom - r.top; }
-int Width(const RECT& r) { return r.right - r.left; }
-bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 // The panel template's size in pixels (dialog units through the panel's font).
 SIZE TemplateSize(HWND panel) {
@@ -29,21 +27,16 @@ SIZE TemplateSize(HWND panel) {
 }
 
 LRESULT HitAt(HWND bar, int x, int y) {
-    RECT r = ScreenRect(bar);
+    RECT r = winui::WindowRect(bar);
     return SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(r.left + x, r.top + y));
 }
 
-int TopDockWidth() { return Width(ScreenRect(Frame()->GetControlBar(AFX_IDW_DOCKBAR_TOP)->m_hWnd)); }
+int TopDockWidth() { return Width(winui::WindowRect(Frame()->GetControlBar(AFX_IDW_DOCKBAR_TOP)->m_hWnd)); }
 
 }  // namespace
 
 int main() {
-    return winui::RunProgram([] {
-        HWND frame = winui::MainWindow();
-        ZCHECK(frame != nullptr && Frame() != nullptr, "the frame with the docking bar is shown");
-        if (frame == nullptr || Frame() == nullptr)
-            return;
-        winui::Sync();
+    return winui::RunProgram(winui::AtMainWindow([](HWND frame) {
         HWND bar = Bar().m_hWnd;
         HWND panel = Frame()->m_dlgConfig.m_hWnd;
 
@@ -54,7 +47,7 @@ int main() {
             BOOL ok = second.Create(Frame(), &dlg, CString("Second"), IDD_CONFIG_PANEL,
                                     WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
             ZCHECK(ok, "Create makes the bar and its panel");
-            RECT rp = ScreenRect(dlg.m_hWnd);
+            RECT rp = winui::WindowRect(dlg.m_hWnd);
             int w = Width(rp), h = Height(rp);
             ZCHECK_EQ(w, (int)second.m_sizeFloating.cx, "the floating width is the panel's width");
             ZCHECK_EQ(h - 10, (int)second.m_sizeFloating.cy, "the floating height is the panel's height less 10");
@@ -82,7 +75,7 @@ int main() {
 
         // ---- Docked at the bottom.
         SIZE t = TemplateSize(panel);
-        RECT rBar = ScreenRect(bar);
+        RECT rBar = winui::WindowRect(bar);
         int thick = 0;
         UINT side = 0;
         DWORD style = 0;
@@ -96,26 +89,26 @@ int main() {
         ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "and as wide as the top dock bar plus 4");
         ZCHECK_EQ((UINT)AFX_IDW_DOCKBAR_BOTTOM, side, "it knows its side");
         ZCHECK_EQ((DWORD)0x8D00, style, "bottom alignment with the left, right and bottom borders");
-        ZCHECK(SameRect(ClientScreenRect(bar), rBar), "its client area is the whole window");
-        ZCHECK(SameRect(ScreenRect(panel), rBar), "the panel covers the bar");
-        ZCHECK_EQ(ScreenRect(Frame()->m_wndStatusBar.m_hWnd).top, ScreenRect(bar).bottom,
+        ZCHECK(winui::SameRect(winui::ClientScreenRect(bar), rBar), "its client area is the whole window");
+        ZCHECK(winui::SameRect(winui::WindowRect(panel), rBar), "the panel covers the bar");
+        ZCHECK_EQ(winui::WindowRect(Frame()->m_wndStatusBar.m_hWnd).top, winui::WindowRect(bar).bottom,
                   "the bar stands right above the status bar");
 
         for (int width : {700, 950, 640}) {
             winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, width, 500, SWP_NOMOVE | SWP_NOZORDER); });
             winui::Sync();
-            rBar = ScreenRect(bar);
+            rBar = winui::WindowRect(bar);
             ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "the bar follows the frame's width, narrower or wider");
-            ZCHECK_EQ(Width(ClientScreenRect(frame)), TopDockWidth(), "the top dock bar spans the client area");
+            ZCHECK_EQ(Width(winui::ClientScreenRect(frame)), TopDockWidth(), "the top dock bar spans the client area");
             ZCHECK_EQ(thick, Height(rBar), "and keeps its thickness");
-            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel still fills the bar");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel still fills the bar");
         }
 
         // ---- Fixed and dynamic layouts.
         winui::OnUi([&] {
             CDockingDialogBar& b = Bar();
             int topW = TopDockWidth();
-            int leftH = Height(ScreenRect(Frame()->GetControlBar(AFX_IDW_DOCKBAR_LEFT)->m_hWnd));
+            int leftH = Height(winui::WindowRect(Frame()->GetControlBar(AFX_IDW_DOCKBAR_LEFT)->m_hWnd));
             struct {
                 BOOL bStretch, bHorz;
                 int cx, cy;
@@ -146,7 +139,7 @@ int main() {
         });
 
         // ---- Hit-testing.
-        rBar = ScreenRect(bar);
+        rBar = winui::WindowRect(bar);
         ZCHECK_EQ((LRESULT)HTCLIENT, HitAt(bar, Width(rBar) / 2, Height(rBar) / 2),
                   "with empty regions and no edge the bar answers as any window");
         ZCHECK_EQ((LRESULT)HTCLIENT, HitAt(bar, 0, 0), "even at its corner");
@@ -181,35 +174,35 @@ int main() {
             b.m_nHorzThickness = old + 7;
             ValidateRect(bar, NULL);
             SendMessageA(bar, WM_NCPAINT, 1, 0);
-            ZCHECK_EQ(old + 7, Height(ScreenRect(bar)), "a non-client paint lays the bars out again");
+            ZCHECK_EQ(old + 7, Height(winui::WindowRect(bar)), "a non-client paint lays the bars out again");
             RECT upd;
             ZCHECK(GetUpdateRect(bar, &upd, FALSE), "and invalidates the bar's client area");
             b.m_dwStyle |= CBRS_FLOATING;
             b.m_nHorzThickness = old + 14;
             SendMessageA(bar, WM_NCPAINT, 1, 0);
-            ZCHECK_EQ(old + 7, Height(ScreenRect(bar)), "with CBRS_FLOATING in its style it does not");
+            ZCHECK_EQ(old + 7, Height(winui::WindowRect(bar)), "with CBRS_FLOATING in its style it does not");
             b.m_dwStyle &= ~CBRS_FLOATING;
             b.m_nHorzThickness = old;
             Frame()->RecalcLayout();
-            ZCHECK_EQ(old, Height(ScreenRect(bar)), "the old thickness comes back with the next layout");
+            ZCHECK_EQ(old, Height(winui::WindowRect(bar)), "the old thickness comes back with the next layout");
         });
 
         // ---- Refitting the panel on position changes.
         winui::OnUi([&] {
             CDockingDialogBar& b = Bar();
-            RECT before = ScreenRect(bar);
+            RECT before = winui::WindowRect(bar);
             ::MoveWindow(panel, 0, 0, 10, 10, FALSE);
             b.SetWindowPos(NULL, -1, -1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ZCHECK_EQ(10, Width(ScreenRect(panel)), "a move in the same dock bar leaves the panel alone");
+            ZCHECK_EQ(10, Width(winui::WindowRect(panel)), "a move in the same dock bar leaves the panel alone");
             DWORD saved = b.m_dwStyle;
             b.m_dwStyle |= CBRS_BORDER_ANY;
             b.SetWindowPos(NULL, -2, -2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "unless all four borders are set");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "unless all four borders are set");
             b.m_dwStyle = saved;
             b.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
             ::MoveWindow(panel, 0, 0, 10, 10, FALSE);
             b.SetWindowPos(NULL, 0, 0, Width(before) - 20, Height(before), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "any size change refits the panel");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "any size change refits the panel");
             Frame()->RecalcLayout();
         });
         winui::Sync();
@@ -232,9 +225,9 @@ int main() {
             winui::OnUi([&] {
                 CDockingDialogBar& b = Bar();
                 int old = b.m_nHorzThickness;
-                RECT rf = ScreenRect(frame);
+                RECT rf = winui::WindowRect(frame);
                 ZCHECK(b.m_rectEdge.Height() == 6 && b.m_rectEdge.top == 0, "at the bottom the edge is the top strip");
-                RECT rb = ScreenRect(bar);
+                RECT rb = winui::WindowRect(bar);
                 SendMessageA(bar, WM_NCLBUTTONDOWN, HTSIZE, MAKELPARAM(rb.left + 50, rb.top + 2));
                 ZCHECK(b.m_bDragging && ::GetCapture() == bar, "a press on the edge starts a drag with the mouse captured");
                 ZCHECK(b.m_rectDrag == b.m_rectEdge, "the drag rectangle starts as the edge strip");
@@ -252,7 +245,7 @@ int main() {
                 if (expected < 32)
                     expected = 32;
                 ZCHECK_EQ(expected, b.m_nHorzThickness, d.rule);
-                ZCHECK_EQ(expected, Height(ScreenRect(bar)), "the frame lays the bar out with it");
+                ZCHECK_EQ(expected, Height(winui::WindowRect(bar)), "the frame lays the bar out with it");
                 b.m_nHorzThickness = old;
                 Frame()->RecalcLayout();
             });
@@ -261,7 +254,7 @@ int main() {
         winui::OnUi([&] {
             CDockingDialogBar& b = Bar();
             int old = b.m_nHorzThickness;
-            RECT rb = ScreenRect(bar);
+            RECT rb = winui::WindowRect(bar);
             SendMessageA(bar, WM_NCLBUTTONDOWN, HTSIZE, MAKELPARAM(rb.left + 50, rb.top + 2));
             SendMessageA(bar, WM_CAPTURECHANGED, 0, (LPARAM)bar);
             ZCHECK(b.m_bDragging, "a capture change that names the bar leaves the drag running");
@@ -281,11 +274,11 @@ int main() {
         winui::OnUi([&] {
             CDockingDialogBar& b = Bar();
             ZCHECK_EQ((UINT)AFX_IDW_DOCKBAR_LEFT, b.m_nDockSide, "docked at the left the bar knows its side");
-            ZCHECK_EQ(b.m_nVertThickness, Width(ScreenRect(bar)), "and is as wide as its side thickness");
-            ZCHECK(b.m_rectEdge.Width() == 6 && b.m_rectEdge.right == Width(ScreenRect(bar)),
+            ZCHECK_EQ(b.m_nVertThickness, Width(winui::WindowRect(bar)), "and is as wide as its side thickness");
+            ZCHECK(b.m_rectEdge.Width() == 6 && b.m_rectEdge.right == Width(winui::WindowRect(bar)),
                    "its edge is the right strip");
             int old = b.m_nVertThickness;
-            RECT rb = ScreenRect(bar);
+            RECT rb = winui::WindowRect(bar);
             SendMessageA(bar, WM_NCLBUTTONDOWN, HTSIZE, MAKELPARAM(rb.right - 2, rb.top + 50));
             ZCHECK_EQ(b.m_rectEdge.bottom - 4, (int)b.m_rectDrag.bottom, "the drag rectangle is 4 pixels shorter");
             CPoint start = b.m_ptDragStart;
@@ -298,11 +291,11 @@ int main() {
         winui::OnUi([&] { Frame()->DockControlBar(&Bar(), AFX_IDW_DOCKBAR_BOTTOM); });
         winui::Sync();
         ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(bar), "the bar docks at the bottom again");
-        ZCHECK_EQ(thick, Height(ScreenRect(bar)), "with its old thickness");
+        ZCHECK_EQ(thick, Height(winui::WindowRect(bar)), "with its old thickness");
 
         // ---- Caption actions: hide, toggle docking, double-clicks.
         winui::OnUi([&] {
-            RECT rb = ScreenRect(bar);
+            RECT rb = winui::WindowRect(bar);
             SendMessageA(bar, WM_NCLBUTTONDOWN, HTSYSMENU, MAKELPARAM(rb.left + 5, rb.top + 5));
         });
         ZCHECK(!IsWindowVisible(bar), "the hide region hides the bar");
@@ -310,7 +303,7 @@ int main() {
         ZCHECK(IsWindowVisible(bar), "ShowControlBar brings it back");
 
         winui::OnUi([&] {
-            RECT rb = ScreenRect(bar);
+            RECT rb = winui::WindowRect(bar);
             SendMessageA(bar, WM_NCLBUTTONDOWN, HTMINBUTTON, MAKELPARAM(rb.left + 5, rb.top + 5));
         });
         winui::Sync();
@@ -324,8 +317,8 @@ int main() {
             HWND mini = b.GetDockingFrame()->m_hWnd;
             ZCHECK(!(GetWindowLongA(mini, GWL_STYLE) & MFS_4THICKFRAME),
                    "the floating frame may be sized by its corners once the bar is laid out");
-            RECT rb = ScreenRect(bar);
-            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel fills the floating bar");
+            RECT rb = winui::WindowRect(bar);
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel fills the floating bar");
             ZCHECK(Width(rb) == b.m_sizeFloating.cx && Height(rb) == b.m_sizeFloating.cy,
                    "a floating bar has its floating size");
             b.m_rectHide.SetRect(0, 0, 50, 50);
@@ -333,7 +326,7 @@ int main() {
             b.m_rectHide.SetRectEmpty();
 
             CSize saved = b.m_sizeFloating;
-            RECT rf = ScreenRect(mini);
+            RECT rf = winui::WindowRect(mini);
             b.m_pDockContext->m_nHitTest = HTBOTTOM;
             CSize s = b.CalcDynamicLayout(10, LM_HORZ | LM_LENGTHY);
             ZCHECK(s.cy == 32, "a resize by the bottom edge alone takes the plain height rule");
@@ -375,7 +368,7 @@ int main() {
         winui::OnUi([&] {
             CDockingDialogBar& b = Bar();
             HWND mini = b.GetDockingFrame()->m_hWnd;
-            RECT rf = ScreenRect(mini);
+            RECT rf = winui::WindowRect(mini);
             POINT p = {rf.right + 60, rf.bottom + 40};
             SetCursorPos(p.x, p.y);
             GetCursorPos(&p);
@@ -386,12 +379,12 @@ int main() {
             int cy = std::max<int>(p.y - b.m_cySmallCaption - rf.top, b.m_cyMinTrack);
             ZCHECK(b.m_sizeFloating.cx == cx && b.m_sizeFloating.cy == cy,
                    "dragging the floating frame's corner gives the bar the size the pointer asks");
-            RECT rb = ScreenRect(bar);
+            RECT rb = winui::WindowRect(bar);
             ZCHECK(Width(rb) == cx && Height(rb) == cy, "the bar takes that size");
-            RECT rf2 = ScreenRect(mini);
+            RECT rf2 = winui::WindowRect(mini);
             ZCHECK(rf2.left == rf.left && rf2.top == rf.top && Width(rf2) > Width(rf) && Height(rf2) > Height(rf),
                    "the frame grows from its top-left corner");
-            ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "the panel fills the resized bar");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel fills the resized bar");
             ZCHECK_EQ(HTNOWHERE, b.m_pDockContext->m_nHitTest, "the resize is over");
         });
 
@@ -400,7 +393,7 @@ int main() {
         winui::OnUi([&] { bFloating = Bar().IsFloating(); });
         ZCHECK(!bFloating && ParentId(bar) == AFX_IDW_DOCKBAR_BOTTOM,
                "a double-click on the floating bar docks it where it was");
-        ZCHECK_EQ(thick, Height(ScreenRect(bar)), "at its docked thickness");
-        ZCHECK(SameRect(ScreenRect(panel), ClientScreenRect(bar)), "with the panel filling it");
-    });
+        ZCHECK_EQ(thick, Height(winui::WindowRect(bar)), "at its docked thickness");
+        ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "with the panel filling it");
+    }));
 }
