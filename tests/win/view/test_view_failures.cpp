@@ -119,9 +119,9 @@ void FrameSizeChanges() {
 
 int main() {
     return RunChecked(winui::AtMainWindow([](HWND) {
-                          OutputNamingTheInput();
-                          BmpImageNotWritten();
-                          FrameSizeChanges();
+                          Scenario("the output names the input", OutputNamingTheInput);
+                          Scenario("an image that cannot be written", BmpImageNotWritten);
+                          Scenario("the frame size changes", FrameSizeChanges);
                       }),
                       LongRun());
 }

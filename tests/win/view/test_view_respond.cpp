@@ -200,12 +200,13 @@ void CloseTry() {
 int main() {
     ZCHECK(stdouttap::Start("time cost: "), "the engine's output is counted");
     const char* scenario = std::getenv("ZARN_RESPOND_SCENARIO");
-    if (scenario && std::string(scenario) == "close") return RunChecked(winui::AtMainWindow([](HWND) { CloseTry(); }));
+    if (scenario && std::string(scenario) == "close")
+        return RunChecked(winui::AtMainWindow([](HWND) { Scenario("close within the frame step", CloseTry); }));
     return RunChecked(winui::AtMainWindow([](HWND) {
-                          ProgressBeforeSetup();
-                          OwnerAndToolbar();
-                          StopTries();
-                          PauseTries();
+                          Scenario("the progress dialog before the set-up", ProgressBeforeSetup);
+                          Scenario("owner and toolbar during a run", OwnerAndToolbar);
+                          Scenario("Stop within the frame step", StopTries);
+                          Scenario("pause within the frame step", PauseTries);
                       }),
                       LongRun());
 }
