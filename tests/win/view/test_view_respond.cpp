@@ -36,6 +36,14 @@ RunSettings X4(const std::string& output) {
     return s;
 }
 
+// Starts a run of the clip at x4 into <name>_out\<name>.avi; the output's path.
+std::string StartX4Run(const std::string& video, const std::string& name) {
+    const std::string output = TempFolder((name + "_out").c_str()) + name + ".avi";
+    ZCHECK(StartRun(video, X4(output)), "a run is started");
+    ZCHECK(WaitRunning(), "the run goes on");
+    return output;
+}
+
 bool WaitLines(long n, int timeoutMs = 120000) {
     return winui::WaitFor([n] { return Lines() >= n; }, timeoutMs);
 }
@@ -58,9 +66,7 @@ void StopTries() {
     const std::string video = LongClip("respond_stop", 200);
     int stepMs = 0;
     for (int t = 0; t < kTries; ++t) {
-        const std::string folder = TempFolder("respond_stop_out");
-        ZCHECK(StartRun(video, X4(folder + "stopped.avi")), "a run is started");
-        ZCHECK(WaitRunning(), "the run goes on");
+        const std::string output = StartX4Run(video, "respond_stop");
         if (t == 0) {
             stepMs = FrameStepMs();
             std::printf("frame step at x4 (128 x 96 -> 512 x 384): %d ms\n", stepMs);
@@ -77,16 +83,13 @@ void StopTries() {
                     GetTickCount() - clicked);
         ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) +
                                ": " + std::to_string(after) + " frames after the click)");
-        AviFacts avi = ReadAvi(folder + "stopped.avi");
+        AviFacts avi = ReadAvi(output);
         ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the stopped run's AVI file plays");
     }
 }
 
 void PauseTries() {
-    const std::string video = LongClip("respond_pause", 400);
-    const std::string folder = TempFolder("respond_pause_out");
-    ZCHECK(StartRun(video, X4(folder + "paused.avi")), "a run is started");
-    ZCHECK(WaitRunning(), "the run goes on");
+    StartX4Run(LongClip("respond_pause", 400), "respond_pause");
     int stepMs = FrameStepMs();
     for (int t = 0; t < kTries; ++t) {
         WaitLines(Lines() + 1 + t % 2);
@@ -113,10 +116,7 @@ void PauseTries() {
 // The progress dialog belongs to the main window (it stays above it), and
 // the run commands look enabled on the toolbar while the run goes on.
 void OwnerAndToolbar() {
-    const std::string video = LongClip("respond_toolbar", 200);
-    const std::string folder = TempFolder("respond_toolbar_out");
-    ZCHECK(StartRun(video, X4(folder + "out.avi")), "a run is started");
-    ZCHECK(WaitRunning(), "the run goes on");
+    StartX4Run(LongClip("respond_toolbar", 200), "respond_toolbar");
     HWND progress = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_hWnd; });
     ZCHECK(progress && GetWindow(progress, GW_OWNER) == winui::MainWindow(),
            "the progress dialog is owned by the main window");
@@ -178,10 +178,7 @@ void ProgressBeforeSetup() {
 
 // One close try: the main window is closed during a frame step.
 void CloseTry() {
-    const std::string video = LongClip("respond_close", 200);
-    const std::string folder = TempFolder("respond_close_out");
-    ZCHECK(StartRun(video, X4(folder + "closed.avi")), "a run is started");
-    ZCHECK(WaitRunning(), "the run goes on");
+    const std::string output = StartX4Run(LongClip("respond_close", 200), "respond_close");
     int stepMs = FrameStepMs();
     SleepIntoStep(stepMs, (int)(GetTickCount() % 10));
     long atClose = Lines();
@@ -191,7 +188,7 @@ void CloseTry() {
     std::printf("close: %ld frames after the close, ended after %lu ms\n", after, GetTickCount() - closed);
     ZCHECK(after <= 1, "closing waits at most for the frame step in progress (" + std::to_string(after) +
                            " frames after the close)");
-    AviFacts avi = ReadAvi(folder + "closed.avi");
+    AviFacts avi = ReadAvi(output);
     ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the closed run's AVI file plays");
 }
 
