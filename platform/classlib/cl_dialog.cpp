@@ -308,19 +308,47 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
+namespace {
+
+// Runs OnInitDialog; an exception must not unwind through the dialog
+// manager.
+BOOL InitDialogGuarded(CDialog* pDlg) {
+    try {
+        return pDlg->OnInitDialog();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "classlib: exception in OnInitDialog: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "classlib: exception in OnInitDialog\n");
+    }
+    return TRUE;
+}
+
+// A hidden popup that OnInitDialog neither moved nor showed, and whose owner
+// is disabled (a modal dialog) or missing, is centred over its owner (or the
+// screen); the template's position is rarely what the user should see.
+void CentreUnplacedDialog(CDialog* pDlg, const RECT& rectBefore, DWORD dwStyleBefore) {
+    if (dwStyleBefore & WS_VISIBLE) return;
+    if (pDlg->GetStyle() & (WS_VISIBLE | WS_CHILD)) return;
+    RECT rect;
+    ::GetWindowRect(pDlg->m_hWnd, &rect);
+    if (rect.left != rectBefore.left || rect.top != rectBefore.top) return;
+    HWND hWndOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    if (hWndOwner && ::IsWindowEnabled(hWndOwner)) return;
+    pDlg->CenterWindow();
+}
+
+}  // namespace
+
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
         if (!pDlg) return TRUE;
-        // An exception must not unwind through the dialog manager.
-        try {
-            return pDlg->OnInitDialog();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "classlib: exception in OnInitDialog: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "classlib: exception in OnInitDialog\n");
-        }
-        return TRUE;
+        RECT rectBefore;
+        ::GetWindowRect(hWnd, &rectBefore);
+        DWORD dwStyleBefore = pDlg->GetStyle();
+        BOOL bResult = InitDialogGuarded(pDlg);
+        if (::IsWindow(hWnd)) CentreUnplacedDialog(pDlg, rectBefore, dwStyleBefore);
+        return bResult;
     }
     return FALSE;
 }

@@ -144,6 +144,8 @@ protected:
 
 // The dialog procedure of library dialogs: calls OnInitDialog for
 // WM_INITDIALOG and leaves every other message to the default processing.
+// A modal dialog (or one without an owner) that OnInitDialog left hidden
+// and in place is then centred over its owner.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Common dialogs -------------------------------------------------------------------
