@@ -26,14 +26,39 @@ BEGIN_MESSAGE_MAP(CDialogSetting, CDialog)
     ON_BN_CLICKED(IDC_BUTTON_BROWSE, OnBrowseOutputFile)
 END_MESSAGE_MAP()
 
+namespace {
+const int kMaxOutputPath = MAX_PATH - 1;
+const int kMaxOutputName = 255;
+}  // namespace
+
+BOOL CDialogSetting::IsUsableOutputPath(const CString& path) {
+    if (path.GetLength() > kMaxOutputPath) return FALSE;
+    int nName = 0;
+    for (int i = 0; i < path.GetLength(); ++i) {
+        char c = path[i];
+        nName = (c == '\\' || c == '/') ? 0 : nName + 1;
+        if (nName > kMaxOutputName) return FALSE;
+    }
+    return TRUE;
+}
+
 // "...": the controls are saved into the members first, so that a file
-// chosen here comes back with the rest of the dialog as the user left it.
+// chosen here comes back with the rest of the dialog as the user left it. A
+// path the run could not write is refused with a message and the path
+// stays as it was.
 void CDialogSetting::OnBrowseOutputFile() {
     UpdateData(TRUE);
 
     CFileDialog dlg(FALSE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
     if (dlg.DoModal() != IDOK) return;
 
-    m_strOutputFile = dlg.GetPathName();
+    CString strPath = dlg.GetPathName();
+    if (!IsUsableOutputPath(strPath)) {
+        AfxMessageBox("The output path is too long: a path can have at most 259 characters, and each folder "
+                      "or file name in it at most 255. Choose another output file.",
+                      MB_OK);
+        return;
+    }
+    m_strOutputFile = strPath;
     UpdateData(FALSE);
 }

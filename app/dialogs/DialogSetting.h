@@ -21,6 +21,11 @@ public:
     BOOL m_bSpeedFirst;        // the "Speed first" check box
     BOOL m_bSaveOutput;        // the "Output file:" check box
 
+    // Whether a run can write an output file at this path: the Win32 side
+    // works with paths of at most 259 characters (MAX_PATH - 1), and the
+    // host's file systems hold folder and file names of at most 255.
+    static BOOL IsUsableOutputPath(const CString& path);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
 

@@ -57,6 +57,10 @@ BOOL CQelApp::InitInstance()
     m_nCmdShow = SW_SHOWMAXIMIZED;
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
+    // Some switches (/dde) are carried out without a main window; there is
+    // then nothing to show, and start-up ends here.
+    if (m_pMainWnd == nullptr)
+        return FALSE;
 
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();

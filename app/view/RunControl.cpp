@@ -321,7 +321,8 @@ void CQelView::StartWorker() {
 // While a run goes on, idle work (the run commands' state) also happens
 // when the queue never empties; an idle program does not wake for it.
 void CQelView::SetRunHeartbeat(BOOL bOn) {
-    (void)bOn;
+    CWinThread* pThread = AfxGetThread();
+    if (pThread) pThread->SetIdleHeartbeat(bOn);
 }
 
 // ---- Pause, Stop, the end of a run ---------------------------------------

@@ -127,7 +127,10 @@ public:
     int GetOpenDocumentCount();
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Carries out the parsed command: a new document, or the named file
-    // opened as a document. FALSE when that failed.
+    // opened as a document. FALSE when that failed, and for the commands
+    // after which the program ends (print, register, unregister). /dde
+    // returns TRUE without creating a main window: the caller must not
+    // count on m_pMainWnd then.
     BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
     void CloseAllDocuments(BOOL bEndSession);
     void HideApplication();

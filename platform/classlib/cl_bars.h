@@ -400,6 +400,9 @@ public:
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // A bar in a frame that can be sized has a size grip (SBARS_SIZEGRIP),
+    // shown while the frame is not maximised; the panes leave it room.
+    BOOL IsSizeGripShown() const;
 
     struct Pane {
         UINT nID;

@@ -1,6 +1,8 @@
-// Moving bars between docked and floating: CDockContext and the floating
-// frame CMiniDockFrameWnd.
+// Docking: CDockBar (the bars along one edge of a frame, or in a floating
+// frame), CDockContext (moving bars between docked and floating) and the
+// floating frame CMiniDockFrameWnd.
 #include "classlib.h"
+#include "cl_bars_layout.h"
 
 #include <algorithm>
 
@@ -24,6 +26,370 @@ void MoveOver(CRect& rect, CPoint pt) {
 }
 
 }  // namespace
+
+// ---- CDockBar -------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
+
+// Non-client sizing and painting are the control bar's.
+BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
+    ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+END_MESSAGE_MAP()
+
+CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE) {
+    m_arrBars.push_back(NULL);
+    m_bAutoDelete = TRUE;
+    m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
+}
+
+CDockBar::~CDockBar() {
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL && pBar->m_pDockBar == this)
+            pBar->m_pDockBar = NULL;
+}
+
+BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
+    m_dwStyle = dwStyle & CBRS_ALL;
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
+    dwStyle &= ~CBRS_ALL;
+    dwStyle |= WS_CLIPCHILDREN;
+    return CWnd::Create(lpszClass, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+}
+
+CControlBar* CDockBar::GetDockedControlBar(int nPos) const {
+    if (nPos < 0 || nPos >= (int)m_arrBars.size())
+        return NULL;
+    return m_arrBars[nPos];
+}
+
+int CDockBar::FindBar(CControlBar* pBar) const {
+    for (int i = 0; i < (int)m_arrBars.size(); i++)
+        if (m_arrBars[i] == pBar)
+            return i;
+    return -1;
+}
+
+int CDockBar::GetDockedCount() const {
+    int n = 0;
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL)
+            n++;
+    return n;
+}
+
+int CDockBar::GetDockedVisibleCount() const {
+    int n = 0;
+    for (CControlBar* pBar : m_arrBars)
+        if (pBar != NULL && pBar->IsVisible())
+            n++;
+    return n;
+}
+
+void CDockBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}
+
+// Inserts pBar into the row whose band holds the middle of rect (client
+// coordinates), after the bars to its left (above it); a new row otherwise.
+int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
+    BOOL bHorz = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+    CPoint ptMid = rect.CenterPoint();
+    int nPosInsAfter = 0;
+    int nWidth = 0;
+    int nTotalWidth = 0;
+    for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
+        CControlBar* pBar = m_arrBars[nPos];
+        if (pBar != NULL) {
+            if (!pBar->IsVisible())
+                continue;
+            CRect rectBar;
+            pBar->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+            nWidth = std::max<int>(nWidth, bHorz ? rectBar.Height() : rectBar.Width());
+            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
+                nPosInsAfter = nPos;
+        } else {
+            nTotalWidth += nWidth;
+            nWidth = 0;
+            if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
+                // Above (before) the first row: a new first row.
+                if (nPos == 0)
+                    m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)NULL);
+                m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
+                return nPosInsAfter + 1;
+            }
+            nPosInsAfter = nPos;
+        }
+    }
+    // A new last row.
+    if (m_arrBars.back() != NULL)
+        m_arrBars.push_back(NULL);
+    m_arrBars.push_back(pBarIns);
+    m_arrBars.push_back(NULL);
+    return (int)m_arrBars.size() - 2;
+}
+
+void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
+    CRect rectBar;
+    pBar->GetWindowRect(&rectBar);
+    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect))
+        return;
+
+    if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI))
+        m_dwStyle |= CBRS_FLOAT_MULTI;
+    m_dwStyle &= ~(CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
+    m_dwStyle |= pBar->m_dwStyle & (CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
+    if (!(m_dwStyle & CBRS_FLOAT_MULTI)) {
+        CString strTitle;
+        pBar->GetWindowText(strTitle);
+        SetWindowText(strTitle);
+    }
+
+    // Align with this side and turn all borders on.
+    DWORD dwStyle = pBar->GetBarStyle();
+    dwStyle &= ~CBRS_ALIGN_ANY;
+    dwStyle |= (m_dwStyle & CBRS_ALIGN_ANY) | CBRS_BORDER_ANY;
+    if (m_bFloating)
+        dwStyle |= CBRS_FLOATING;
+    else
+        dwStyle &= ~CBRS_FLOATING;
+    pBar->SetBarStyle(dwStyle);
+
+    // Hidden while it changes docking site, to avoid flashing.
+    BOOL bShow = FALSE;
+    if (pBar->m_pDockBar != this && pBar->IsWindowVisible()) {
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        bShow = TRUE;
+    }
+
+    int nPos = -1;
+    if (lpRect != NULL) {
+        CRect rect(lpRect);
+        ScreenToClient(&rect);
+        nPos = Insert(pBar, rect);
+        pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    } else {
+        if (m_arrBars.back() != NULL)
+            m_arrBars.push_back(NULL);
+        m_arrBars.push_back(pBar);
+        m_arrBars.push_back(NULL);
+        nPos = (int)m_arrBars.size() - 2;
+        BOOL bHorzDock = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
+        pBar->SetWindowPos(NULL, bHorzDock ? -clbars::Border2X() : 0, bHorzDock ? 0 : -clbars::Border2Y(), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+    }
+
+    if (pBar->GetParent() != this)
+        pBar->SetParent(this);
+    CDockBar* pOldDockBar = pBar->m_pDockBar;
+    pBar->m_pDockBar = this;
+    if (pOldDockBar == this) {
+        // Moved within this dock bar: drop the old entry.
+        for (int i = 0; i < (int)m_arrBars.size(); i++) {
+            if (m_arrBars[i] == pBar && i != nPos) {
+                m_arrBars.erase(m_arrBars.begin() + i);
+                if (m_arrBars[i - 1] == NULL && i < (int)m_arrBars.size() && m_arrBars[i] == NULL)
+                    m_arrBars.erase(m_arrBars.begin() + i);
+                break;
+            }
+        }
+    } else if (pOldDockBar != NULL) {
+        pOldDockBar->RemoveControlBar(pBar);
+    }
+
+    if (!m_bFloating && pBar->m_pDockContext != NULL)
+        pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
+
+    if (bShow)
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (pFrame != NULL)
+        pFrame->RecalcLayout(TRUE);
+}
+
+// Takes pBar out of its row. A floating frame whose last bar leaves
+// destroys itself; one whose bars are all hidden hides.
+BOOL CDockBar::RemoveControlBar(CControlBar* pBar) {
+    int nPos = FindBar(pBar);
+    if (nPos <= 0)
+        return FALSE;
+    m_arrBars.erase(m_arrBars.begin() + nPos);
+    if (nPos < (int)m_arrBars.size() && m_arrBars[nPos - 1] == NULL && m_arrBars[nPos] == NULL)
+        m_arrBars.erase(m_arrBars.begin() + nPos);
+    if (pBar->m_pDockBar == this)
+        pBar->m_pDockBar = NULL;
+
+    if (m_hWnd == NULL)
+        return FALSE;
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (m_bFloating && GetDockedVisibleCount() == 0) {
+        if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+            if (GetDockedCount() == 0) {
+                pFrame->DestroyWindow();
+                return TRUE;
+            }
+            pFrame->ShowWindow(SW_HIDE);
+        }
+    } else if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+        pFrame->DelayRecalcLayout();
+    }
+    return FALSE;
+}
+
+LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
+    AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    BOOL bLayoutQuery = m_bLayoutQuery;
+    CRect rectLayout = m_rectLayout;
+    m_bLayoutQuery = (lpLayout->hDWP == NULL);
+    m_rectLayout = lpLayout->rect;
+    LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
+    m_bLayoutQuery = bLayoutQuery;
+    m_rectLayout = rectLayout;
+    return lResult;
+}
+
+// Places the docked bars in rows. Along a row each bar starts 2 pixels
+// before the dock bar's edge and overlaps its neighbour by as much (their
+// borders meet); across, rows lie one after the other within the dock bar.
+// Returns the dock bar's own size.
+CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
+    CSize sizeFixed = CControlBar::CalcFixedLayout(bStretch, bHorz);
+
+    CSize sizeMax;
+    if (!m_rectLayout.IsRectEmpty()) {
+        sizeMax = m_rectLayout.Size();
+    } else {
+        CRect rectFrame;
+        CFrameWnd* pFrame = GetParentFrame();
+        if (pFrame != NULL)
+            pFrame->GetClientRect(&rectFrame);
+        sizeMax = rectFrame.Size();
+    }
+
+    const int cx2 = clbars::Border2X(), cy2 = clbars::Border2Y();
+    HDWP hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.size());
+    CPoint pt(bHorz ? -cx2 : 0, bHorz ? 0 : -cy2);
+    int nWidth = 0;
+    BOOL bWrapped = FALSE;
+    // A bar whose place changed moves there (unless this is only a query);
+    // a docked bar remembers the place for its next docking.
+    auto placeBar = [&](CControlBar* pBar, const CRect& rect, const CRect& rectBar) {
+        if (rect == rectBar)
+            return;
+        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
+            pBar->m_pDockContext->m_rectMRUDockPos = rect;
+        if (!m_bLayoutQuery)
+            clbars::MoveChild(&hDWP, pBar->m_hWnd, rect);
+    };
+
+    for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
+        CControlBar* pBar = m_arrBars[nPos];
+        if (pBar != NULL && pBar->IsVisible()) {
+            DWORD dwMode = 0;
+            if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
+                dwMode |= LM_HORZ | LM_MRUWIDTH;
+            else if (pBar->m_dwStyle & CBRS_ORIENT_HORZ)
+                dwMode |= LM_HORZ | LM_HORZDOCK;
+            else
+                dwMode |= LM_VERTDOCK;
+            CSize sizeBar = pBar->CalcDynamicLayout(-1, dwMode);
+            CRect rect(pt, sizeBar);
+
+            CRect rectBar;
+            pBar->GetWindowRect(&rectBar);
+            ScreenToClient(&rectBar);
+
+            if (bHorz) {
+                // Keep a bar where the user put it in its row, within the dock bar.
+                if (rectBar.left > rect.left && !m_bFloating)
+                    rect.OffsetRect(rectBar.left - rect.left, 0);
+                if (rect.right > sizeMax.cx && !m_bFloating) {
+                    int x = std::max<int>(sizeMax.cx - (rect.Width() - cx2), pt.x);
+                    rect.OffsetRect(x - rect.left, 0);
+                }
+                if (bWrapped) {
+                    bWrapped = FALSE;
+                    rect.OffsetRect(-(rect.left + cx2), 0);
+                } else if (rect.left >= sizeMax.cx - cx2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
+                    // Nothing of it would show: wrap it to a row of its own.
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                    bWrapped = TRUE;
+                    pBar = NULL;
+                }
+                if (!bWrapped) {
+                    placeBar(pBar, rect, rectBar);
+                    pt.x = rect.left + sizeBar.cx - cx2;
+                    nWidth = std::max<int>(nWidth, sizeBar.cy);
+                }
+            } else {
+                if (rectBar.top > rect.top && !m_bFloating)
+                    rect.OffsetRect(0, rectBar.top - rect.top);
+                if (rect.bottom > sizeMax.cy && !m_bFloating) {
+                    int y = std::max<int>(sizeMax.cy - (rect.Height() - cy2), pt.y);
+                    rect.OffsetRect(0, y - rect.top);
+                }
+                if (bWrapped) {
+                    bWrapped = FALSE;
+                    rect.OffsetRect(0, -(rect.top + cy2));
+                } else if (rect.top >= sizeMax.cy - cy2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                    bWrapped = TRUE;
+                    pBar = NULL;
+                }
+                if (!bWrapped) {
+                    placeBar(pBar, rect, rectBar);
+                    pt.y = rect.top + sizeBar.cy - cy2;
+                    nWidth = std::max<int>(nWidth, sizeBar.cx);
+                }
+            }
+        }
+        if (m_arrBars[nPos] == NULL && nWidth != 0) {
+            // End of a row.
+            if (bHorz) {
+                pt.y += nWidth;
+                sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
+                sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
+                pt.x = -cx2;
+            } else {
+                pt.x += nWidth;
+                sizeFixed.cx = std::max<int>(sizeFixed.cx, pt.x);
+                sizeFixed.cy = std::max<int>(sizeFixed.cy, pt.y);
+                pt.y = -cy2;
+            }
+            nWidth = 0;
+        }
+    }
+    if (hDWP != NULL)
+        ::EndDeferWindowPos(hDWP);
+
+    // Room for the dock bar's own borders.
+    CRect rect;
+    rect.SetRectEmpty();
+    CalcInsideRect(rect, bHorz);
+    if ((!bStretch || !bHorz) && sizeFixed.cx != 0)
+        sizeFixed.cx += -rect.right + rect.left;
+    if ((!bStretch || bHorz) && sizeFixed.cy != 0)
+        sizeFixed.cy += -rect.bottom + rect.top;
+    return sizeFixed;
+}
+
+void CDockBar::OnPaint() {
+    Default();
+}
+
+void CDockBar::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CDockBar::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
 
 // ---- CDockContext ------------------------------------------------------------------
 

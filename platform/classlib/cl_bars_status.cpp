@@ -57,6 +57,9 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UI
     m_dwStyle = dwStyle & CBRS_ALL;
     dwStyle &= ~CBRS_ALL;
     dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
+    // A frame that the user can size gets a size grip at the bar's right end.
+    if (pParentWnd != NULL && (pParentWnd->GetStyle() & WS_THICKFRAME))
+        dwStyle |= SBARS_SIZEGRIP;
     dwStyle |= dwCtrlStyle;
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -192,8 +195,14 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
     ShowPaneText(nIndex);
 }
 
+BOOL CStatusBar::IsSizeGripShown() const {
+    // The control draws the grip unless the frame is maximised.
+    return m_hWnd != NULL && (GetStyle() & SBARS_SIZEGRIP) && !::IsZoomed(::GetParent(m_hWnd));
+}
+
 // Right edges of the panes: each pane is as wide as its text plus a
-// border; what the window has left over goes to the stretching panes.
+// border; what the window has left over, less the size grip, goes to the
+// stretching panes.
 void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
     if (m_hWnd == NULL)
         return;
@@ -203,6 +212,8 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
         GetClientRect(&rect);
         int rgBorders[3] = {0, 0, 0};
         DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
+        if (IsSizeGripShown())
+            rect.right -= rgBorders[0] + ::GetSystemMetrics(SM_CXVSCROLL) + ::GetSystemMetrics(SM_CXBORDER) * 2;
         int cxExtra = rect.Width() + rgBorders[2] - rgBorders[0];
         int nStretchyCount = 0;
         for (const Pane& pane : m_panes) {

@@ -1,6 +1,8 @@
 // Dialogs, data exchange, the file dialog and the control wrappers.
 #include "classlib.h"
 
+#include <dlgs.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -308,19 +310,47 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
+namespace {
+
+// Runs OnInitDialog; an exception must not unwind through the dialog
+// manager.
+BOOL InitDialogGuarded(CDialog* pDlg) {
+    try {
+        return pDlg->OnInitDialog();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "classlib: exception in OnInitDialog: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "classlib: exception in OnInitDialog\n");
+    }
+    return TRUE;
+}
+
+// A hidden popup that OnInitDialog neither moved nor showed, and whose owner
+// is disabled (a modal dialog) or missing, is centred over its owner (or the
+// screen); the template's position is rarely what the user should see.
+void CentreUnplacedDialog(CDialog* pDlg, const RECT& rectBefore, DWORD dwStyleBefore) {
+    if (dwStyleBefore & WS_VISIBLE) return;
+    if (pDlg->GetStyle() & (WS_VISIBLE | WS_CHILD)) return;
+    RECT rect;
+    ::GetWindowRect(pDlg->m_hWnd, &rect);
+    if (rect.left != rectBefore.left || rect.top != rectBefore.top) return;
+    HWND hWndOwner = ::GetWindow(pDlg->m_hWnd, GW_OWNER);
+    if (hWndOwner && ::IsWindowEnabled(hWndOwner)) return;
+    pDlg->CenterWindow();
+}
+
+}  // namespace
+
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
     if (message == WM_INITDIALOG) {
         CDialog* pDlg = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandlePermanent(hWnd));
         if (!pDlg) return TRUE;
-        // An exception must not unwind through the dialog manager.
-        try {
-            return pDlg->OnInitDialog();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "classlib: exception in OnInitDialog: %s\n", e.what());
-        } catch (...) {
-            std::fprintf(stderr, "classlib: exception in OnInitDialog\n");
-        }
-        return TRUE;
+        RECT rectBefore;
+        ::GetWindowRect(hWnd, &rectBefore);
+        DWORD dwStyleBefore = pDlg->GetStyle();
+        BOOL bResult = InitDialogGuarded(pDlg);
+        if (::IsWindow(hWnd)) CentreUnplacedDialog(pDlg, rectBefore, dwStyleBefore);
+        return bResult;
     }
     return FALSE;
 }
@@ -585,21 +615,23 @@ IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
                          LPCSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
-    : CCommonDialog(pParentWnd), m_ofn(), m_bOpenFileDialog(bOpenFileDialog) {
-    m_szFileTitle[0] = '\0';
-    m_szFileName[0] = '\0';
+    : CCommonDialog(pParentWnd),
+      m_ofn(),
+      m_bOpenFileDialog(bOpenFileDialog),
+      m_fileTitle(MAX_PATH, '\0'),
+      m_fileName(kMaxPathBuffer, '\0') {
     m_ofn.lStructSize = sizeof(m_ofn);
-    m_ofn.lpstrFile = m_szFileName;
-    m_ofn.nMaxFile = MAX_PATH;
-    m_ofn.lpstrFileTitle = m_szFileTitle;
-    m_ofn.nMaxFileTitle = sizeof(m_szFileTitle);
+    m_ofn.lpstrFile = m_fileName.data();
+    m_ofn.nMaxFile = (DWORD)m_fileName.size();
+    m_ofn.lpstrFileTitle = m_fileTitle.data();
+    m_ofn.nMaxFileTitle = (DWORD)m_fileTitle.size();
     m_ofn.Flags = dwFlags | OFN_EXPLORER;
     m_ofn.hInstance = AfxGetResourceHandle();
     if (lpszDefExt) {
         m_strDefExt = lpszDefExt;
         m_ofn.lpstrDefExt = m_strDefExt;
     }
-    if (lpszFileName) lstrcpynA(m_szFileName, lpszFileName, MAX_PATH);
+    if (lpszFileName) lstrcpynA(m_fileName.data(), lpszFileName, (int)m_fileName.size());
     if (lpszFilter) {
         // "Text|*.txt|All|*.*|" becomes "Text\0*.txt\0All\0*.*\0\0".
         m_strFilter = lpszFilter;
@@ -614,13 +646,86 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
 
 CFileDialog::~CFileDialog() {}
 
+namespace {
+
+const char kLongPathGuardProp[] = "ClassLibLongPathGuard";   // the dialog's own procedure
+const char kOfnProp[] = "ClassLibOfn";                        // the dialog's OPENFILENAMEA
+const char kPathTooLong[] =
+    "The path is too long. A path can have at most 259 characters; choose a shorter folder or name.";
+
+// The length of the path that the file-name field makes with the dialog's
+// folder (a relative name is taken in it), with the default extension a
+// name without one gets.
+size_t TypedPathLength(HWND hDlg) {
+    HWND hField = ::GetDlgItem(hDlg, cmb13);
+    if (!hField) hField = ::GetDlgItem(hDlg, edt1);
+    if (!hField) return 0;
+    int nText = ::GetWindowTextLengthA(hField);
+    if (nText <= 0) return 0;
+    std::vector<char> text((size_t)nText + 1, '\0');
+    ::GetWindowTextA(hField, text.data(), nText + 1);
+    const char* p = text.data();
+    size_t length = std::strlen(p);
+    bool bAbsolute = (p[0] && p[1] == ':') || p[0] == '\\' || p[0] == '/';
+    if (!bAbsolute) {
+        LRESULT nFolder = ::SendMessageA(hDlg, CDM_GETFOLDERPATH, 0, 0);
+        if (nFolder > 0) length += (size_t)nFolder;   // the folder, its terminator standing for the '\\'
+    }
+    const char* name = std::max(std::strrchr(p, '\\'), std::strrchr(p, '/'));
+    name = name ? name + 1 : p;
+    const OPENFILENAMEA* pOfn = reinterpret_cast<const OPENFILENAMEA*>(::GetPropA(hDlg, kOfnProp));
+    if (pOfn && pOfn->lpstrDefExt && *pOfn->lpstrDefExt && !std::strchr(name, '.'))
+        length += 1 + std::strlen(pOfn->lpstrDefExt);
+    return length;
+}
+
+// The system's dialog keeps the typed path in MAX_PATH characters and comes
+// to harm with a longer one, so a longer path is refused before the dialog
+// takes it: the user is told and the dialog stays open.
+LRESULT CALLBACK LongPathGuardProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC pfnOld = reinterpret_cast<WNDPROC>(reinterpret_cast<LONG_PTR>(::GetPropA(hDlg, kLongPathGuardProp)));
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && TypedPathLength(hDlg) >= MAX_PATH) {
+        char caption[256] = "";
+        ::GetWindowTextA(hDlg, caption, sizeof caption);
+        ::MessageBoxA(hDlg, kPathTooLong, caption, MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+        ::RemovePropA(hDlg, kLongPathGuardProp);
+        ::RemovePropA(hDlg, kOfnProp);
+    }
+    return pfnOld ? ::CallWindowProcA(pfnOld, hDlg, message, wParam, lParam)
+                  : ::DefWindowProcA(hDlg, message, wParam, lParam);
+}
+
+// The hook of the explorer-style dialog: its child dialog starts before the
+// dialog is shown, and puts the guard in front of the dialog's procedure.
+UINT_PTR CALLBACK FileDialogHook(HWND hChild, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        HWND hDlg = ::GetParent(hChild);
+        if (hDlg && !::GetPropA(hDlg, kLongPathGuardProp)) {
+            LONG_PTR pfnOld = ::SetWindowLongPtrA(hDlg, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(LongPathGuardProc));
+            ::SetPropA(hDlg, kLongPathGuardProp, reinterpret_cast<HANDLE>(pfnOld));
+            ::SetPropA(hDlg, kOfnProp, reinterpret_cast<HANDLE>(lParam));
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 INT_PTR CFileDialog::DoModal() {
     HWND hWndOwner = PreModal();
     m_ofn.hwndOwner = hWndOwner;
+    if (!(m_ofn.Flags & OFN_ENABLEHOOK)) {
+        m_ofn.Flags |= OFN_ENABLEHOOK | OFN_EXPLORER;
+        m_ofn.lpfnHook = FileDialogHook;
+    }
     // The filter text lives in m_strFilter; keep the pointer current in
     // case the caller replaced the structure's other fields.
     if (!m_strFilter.IsEmpty() && !m_ofn.lpstrFilter) m_ofn.lpstrFilter = m_strFilter.GetString();
-    m_szFileTitle[0] = '\0';
+    m_fileTitle[0] = '\0';
     BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);
     if (hWndOwner && ::IsWindow(hWndOwner) && ::IsWindowVisible(hWndOwner)) ::SetActiveWindow(hWndOwner);
     return ok ? IDOK : IDCANCEL;

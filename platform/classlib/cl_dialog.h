@@ -21,6 +21,8 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <vector>
+
 #include "cl_types.h"
 #include "cl_cmdtarget.h"
 #include "cl_wnd.h"
@@ -144,6 +146,8 @@ protected:
 
 // The dialog procedure of library dialogs: calls OnInitDialog for
 // WM_INITDIALOG and leaves every other message to the default processing.
+// A modal dialog (or one without an owner) that OnInitDialog left hidden
+// and in place is then centred over its owner.
 INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Common dialogs -------------------------------------------------------------------
@@ -155,7 +159,10 @@ public:
 
 // The open or save dialog of the system. The filter is a list of
 // "description|pattern|" pairs; the default extension (without the dot) is
-// appended to a name typed without one.
+// appended to a name typed without one. The path buffer holds the longest
+// path Win32 knows (kMaxPathBuffer characters, m_ofn.nMaxFile), so a path
+// longer than MAX_PATH typed by the user comes back whole; whether the
+// program can use it is the caller's to decide.
 class CFileDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -177,11 +184,13 @@ public:
     OPENFILENAMEA m_ofn;
     BOOL m_bOpenFileDialog;
 
+    static const DWORD kMaxPathBuffer = 32768;
+
 protected:
     CString m_strFilter;        // the filter with its separators turned into zeros
     CString m_strDefExt;
-    char m_szFileTitle[64];
-    char m_szFileName[MAX_PATH];
+    std::vector<char> m_fileTitle;   // the chosen file's name, MAX_PATH characters
+    std::vector<char> m_fileName;    // the chosen path, kMaxPathBuffer characters
 };
 
 // ---- Controls ---------------------------------------------------------------------------

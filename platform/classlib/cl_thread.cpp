@@ -41,7 +41,7 @@ void UpdateCmdUITree(CWnd* pWnd) {
 CWinThread::CWinThread()
     : m_hThread(nullptr), m_nThreadID(0), m_bAutoDelete(TRUE), m_pMainWnd(nullptr), m_pActiveWnd(nullptr),
       m_pfnThreadProc(nullptr), m_pThreadParams(nullptr), m_msgCur(), m_nDisablePumpCount(0), m_ptCursorLast{-1, -1},
-      m_nMsgLast(0) {}
+      m_nMsgLast(0), m_nIdHeartbeat(0) {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : CWinThread() {
     m_pfnThreadProc = pfnThreadProc;
@@ -107,14 +107,27 @@ BOOL CWinThread::PumpMessage() {
     return TRUE;
 }
 
+namespace {
+// How often the heartbeat wakes an idle loop, and how long a queue that
+// never empties goes without idle work.
+const DWORD kIdleInterval = 250;
+}  // namespace
+
+void CWinThread::SetIdleHeartbeat(BOOL bOn) {
+    // A thread timer belongs to the thread that sets it.
+    if (m_nThreadID != 0 && m_nThreadID != ::GetCurrentThreadId())
+        return;
+    if (bOn && m_nIdHeartbeat == 0) {
+        m_nIdHeartbeat = ::SetTimer(nullptr, 0, kIdleInterval, nullptr);
+    } else if (!bOn && m_nIdHeartbeat != 0) {
+        ::KillTimer(nullptr, m_nIdHeartbeat);
+        m_nIdHeartbeat = 0;
+    }
+}
+
 int CWinThread::Run() {
     BOOL bIdle = TRUE;
     LONG lIdleCount = 0;
-    // A slow heartbeat makes an idle pass happen even when no message
-    // arrives, so that command states changed by other threads (a worker
-    // that starts or ends a run) reach the bars and menus.
-    const DWORD kIdleInterval = 250;
-    UINT_PTR idHeartbeat = ::SetTimer(nullptr, 0, kIdleInterval, nullptr);
     DWORD dwLastIdle = ::GetTickCount();
     for (;;) {
         while (bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
@@ -125,8 +138,7 @@ int CWinThread::Run() {
         }
         do {
             if (!PumpMessage()) {
-                if (idHeartbeat != 0)
-                    ::KillTimer(nullptr, idHeartbeat);
+                SetIdleHeartbeat(FALSE);
                 return ExitInstance();
             }
             if (IsIdleMessage(&m_msgCur)) {

@@ -61,6 +61,13 @@ public:
     // is wanted.
     virtual BOOL OnIdle(LONG lCount);
     virtual BOOL IsIdleMessage(MSG* pMsg);
+    // The idle heartbeat: a thread timer that wakes the loop every 250 ms so
+    // that an idle pass picks up what other threads changed (a worker that
+    // starts or ends a run) even when no message arrives. Off by default,
+    // so an idle thread sleeps; call it on the thread's own thread (a call
+    // from another thread is ignored). The loop stops it when it ends.
+    void SetIdleHeartbeat(BOOL bOn);
+    BOOL IsIdleHeartbeatOn() const { return m_nIdHeartbeat != 0; }
     virtual BOOL ProcessMessageFilter(int code, LPMSG lpMsg);
     virtual LRESULT ProcessWndProcException(void* e, const MSG* pMsg);
     // Deletes the object when m_bAutoDelete is set.
@@ -69,6 +76,9 @@ public:
     DWORD m_nDisablePumpCount;
     POINT m_ptCursorLast;
     UINT m_nMsgLast;
+
+private:
+    UINT_PTR m_nIdHeartbeat;   // the heartbeat's thread timer, 0 while off
 };
 
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,

@@ -319,7 +319,9 @@ int main() {
             RECT rcStatus = winui::ClientRect(status);
             int widths[4] = {parts[0], parts[1] - parts[0], parts[2] - parts[1], parts[3] - parts[2]};
             ZCHECK(widths[0] > widths[1] + widths[2] + widths[3], "the message pane takes the room left over");
-            ZCHECK(parts[3] <= rcStatus.right && parts[3] >= rcStatus.right - 8, "the indicators end at the right edge");
+            // The frame can be sized, so the bar ends in a size grip.
+        int gripRight = rcStatus.right - GetSystemMetrics(SM_CXVSCROLL);
+        ZCHECK(parts[3] <= gripRight && parts[3] >= gripRight - 8, "the indicators end at the size grip");
             winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); });
             winui::Sync();
             int parts2[8] = {};

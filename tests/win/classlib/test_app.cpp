@@ -479,11 +479,13 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         ZCHECK(pView->GetScrollPosition() == CPoint(0, 0), "and is shown from its origin");
     });
 
-    // Idle work goes on without any message, and while another thread
-    // keeps the view repainting.
+    // With the idle heartbeat on, idle work goes on without any message;
+    // idle work also goes on while another thread keeps the view repainting.
+    RunOnUi([] { AfxGetApp()->SetIdleHeartbeat(TRUE); });
     int nIdleBefore = g_nIdle.load();
     ::Sleep(1100);
     ZCHECK(g_nIdle.load() - nIdleBefore >= 2, "idle passes happen while no message arrives");
+    RunOnUi([] { AfxGetApp()->SetIdleHeartbeat(FALSE); });
     HWND hViewWnd = ::GetDlgItem(hFrame, AFX_IDW_PANE_FIRST);
     g_bSlowPaint = true;
     std::atomic<bool> bStop{false};

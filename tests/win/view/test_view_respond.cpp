@@ -60,6 +60,10 @@ int FrameStepMs() {
 // A point somewhere inside a frame step, different for each try.
 void SleepIntoStep(int stepMs, int tryIndex) { winui::Pause((stepMs * (tryIndex * 37 % 100)) / 100); }
 
+// The window thread's idle heartbeat (idle work even when the queue never
+// empties) runs during a run only.
+bool HeartbeatOn() { return OnView<bool>([](CQelView*) { return AfxGetThread()->IsIdleHeartbeatOn() != FALSE; }); }
+
 bool RunStopped() { return winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000); }
 
 void StopTries() {
@@ -120,6 +124,7 @@ void OwnerAndToolbar() {
     HWND progress = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_hWnd; });
     ZCHECK(progress && GetWindow(progress, GW_OWNER) == winui::MainWindow(),
            "the progress dialog is owned by the main window");
+    ZCHECK(HeartbeatOn(), "the idle heartbeat runs while a run goes on");
 
     WaitLines(Lines() + 2);
     for (UINT command : {(UINT)ID_PAUSE_RESUME, (UINT)IDC_STOP}) {
@@ -139,6 +144,7 @@ void OwnerAndToolbar() {
     }
     winui::ClickToolbarButton(IDC_STOP);
     ZCHECK(RunStopped(), "Stop ends the run");
+    ZCHECK(!HeartbeatOn(), "Stop stops the idle heartbeat");
 }
 
 // After OK in the Setting dialog, the engine's set-up (seconds, on the
@@ -174,6 +180,7 @@ void ProgressBeforeSetup() {
     COLORREF filled = GetSysColor(COLOR_HIGHLIGHT);
     ZCHECK_EQ(0, barPixels.count(filled, 0, 0, barPixels.width, barPixels.height), "its bar is drawn at 0");
     ZCHECK(WaitRunEnd(), "the run ends");
+    ZCHECK(winui::WaitFor([] { return !HeartbeatOn(); }, 5000), "the idle heartbeat stops when a run ends by itself");
 }
 
 // One close try: the main window is closed during a frame step.

@@ -1,0 +1,154 @@
+// The idle heartbeat of a thread's message loop: off by default, so a loop
+// with nothing to do sleeps (no timer message, no idle pass); switched on by
+// the thread itself it wakes the loop about four times a second for an idle
+// pass, and off again it stops; a call from another thread changes nothing;
+// a queue that never empties (a window that repaints itself for ever) still
+// gets its idle work; the loop stops the heartbeat when it ends.
+#include "platform/classlib/classlib.h"
+#include "tests/support/wincheck.h"
+
+#include <atomic>
+#include <string>
+
+namespace {
+
+const UINT WM_SET_HEARTBEAT = WM_APP + 1;   // wParam: on or off
+const UINT WM_SET_REPAINT = WM_APP + 2;     // wParam: repaint for ever or not
+
+std::atomic<int> g_nIdlePasses{0};   // OnIdle calls with count 0
+std::atomic<int> g_nMessages{0};     // messages the loop took
+std::atomic<int> g_nTimers{0};       // thread timer messages among them
+std::atomic<int> g_nPaints{0};
+std::atomic<bool> g_bRepaint{false};
+HANDLE g_hReady = nullptr;
+
+class CRepaintWnd : public CWnd {
+protected:
+    afx_msg void OnPaint() {
+        PAINTSTRUCT ps;
+        ::BeginPaint(m_hWnd, &ps);
+        ::EndPaint(m_hWnd, &ps);
+        ++g_nPaints;
+        if (g_bRepaint) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CRepaintWnd, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+class CBeatThread : public CWinThread {
+    DECLARE_DYNCREATE(CBeatThread)
+public:
+    BOOL InitInstance() override {
+        m_wnd.CreateEx(0, AFX_WND, "beat", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr);
+        m_pMainWnd = &m_wnd;
+        ::SetEvent(g_hReady);
+        return TRUE;
+    }
+    int ExitInstance() override {
+        m_pMainWnd = nullptr;
+        m_wnd.DestroyWindow();
+        return 0;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        ++g_nMessages;
+        if (pMsg->message == WM_TIMER && pMsg->hwnd == nullptr) ++g_nTimers;
+        if (pMsg->hwnd == nullptr && pMsg->message == WM_SET_HEARTBEAT) {
+            SetIdleHeartbeat((BOOL)pMsg->wParam);
+            return TRUE;
+        }
+        if (pMsg->hwnd == nullptr && pMsg->message == WM_SET_REPAINT) {
+            g_bRepaint = pMsg->wParam != 0;
+            m_wnd.ShowWindow(g_bRepaint ? SW_SHOWNOACTIVATE : SW_HIDE);
+            if (g_bRepaint) m_wnd.Invalidate(FALSE);
+            return TRUE;
+        }
+        return CWinThread::PreTranslateMessage(pMsg);
+    }
+    BOOL OnIdle(LONG lCount) override {
+        if (lCount == 0) ++g_nIdlePasses;
+        return CWinThread::OnIdle(lCount);
+    }
+    CRepaintWnd m_wnd;
+};
+IMPLEMENT_DYNCREATE(CBeatThread, CWinThread)
+
+struct Counts {
+    int idle, messages, timers, paints;
+};
+
+Counts Now() { return {g_nIdlePasses.load(), g_nMessages.load(), g_nTimers.load(), g_nPaints.load()}; }
+
+// What happened in the loop over the next ms milliseconds, after the loop
+// has had time to finish what it was given.
+Counts Over(int ms) {
+    ::Sleep(400);
+    Counts a = Now();
+    ::Sleep(ms);
+    Counts b = Now();
+    return {b.idle - a.idle, b.messages - a.messages, b.timers - a.timers, b.paints - a.paints};
+}
+
+std::string Figures(const Counts& c) {
+    return " (" + std::to_string(c.idle) + " idle passes, " + std::to_string(c.messages) + " messages, " +
+           std::to_string(c.timers) + " timer messages, " + std::to_string(c.paints) + " paints in 2 s)";
+}
+
+void CheckAsleep(const Counts& c, const std::string& when) {
+    ZCHECK(c.messages == 0 && c.idle == 0, "the idle loop does not wake " + when + Figures(c));
+}
+
+void CheckBeating(const Counts& c, const std::string& when) {
+    ZCHECK(c.timers >= 4 && c.timers <= 12, "the heartbeat wakes the loop about every 250 ms " + when + Figures(c));
+    ZCHECK(c.idle >= 4, "each beat brings an idle pass " + when + Figures(c));
+}
+
+}  // namespace
+
+int main() {
+    g_hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CBeatThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    ZCHECK(pThread != nullptr, "the thread starts");
+    if (!pThread) return zcheck_summary();
+    pThread->m_bAutoDelete = FALSE;
+    pThread->ResumeThread();
+    ZCHECK_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(g_hReady, 5000), "its InitInstance ran");
+    const DWORD tid = pThread->m_nThreadID;
+    auto post = [tid](UINT msg, WPARAM wParam) { ::PostThreadMessageA(tid, msg, wParam, 0); };
+
+    ZCHECK(!pThread->IsIdleHeartbeatOn(), "the heartbeat is off by default");
+    CheckAsleep(Over(2000), "by default");
+
+    pThread->SetIdleHeartbeat(TRUE);
+    ZCHECK(!pThread->IsIdleHeartbeatOn(), "another thread cannot switch the heartbeat on");
+    CheckAsleep(Over(2000), "after another thread tried to switch it on");
+
+    post(WM_SET_HEARTBEAT, TRUE);
+    CheckBeating(Over(2000), "once the thread switched it on");
+    ZCHECK(pThread->IsIdleHeartbeatOn(), "and it says so");
+
+    post(WM_SET_HEARTBEAT, FALSE);
+    CheckAsleep(Over(2000), "once the thread switched it off again");
+
+    // A window that repaints itself for ever: the queue never empties.
+    for (BOOL bOn : {TRUE, FALSE}) {
+        std::string with = bOn ? " with the heartbeat on" : " with the heartbeat off";
+        post(WM_SET_HEARTBEAT, bOn);
+        post(WM_SET_REPAINT, TRUE);
+        Counts c = Over(2000);
+        ZCHECK(c.paints > 50, "the window repaints all the time" + with + Figures(c));
+        ZCHECK(c.idle >= 4, "idle work still happens while the queue never empties" + with + Figures(c));
+        post(WM_SET_REPAINT, FALSE);
+    }
+
+    // The loop ends with the heartbeat on: it is stopped with the loop.
+    post(WM_SET_HEARTBEAT, TRUE);
+    ::Sleep(300);
+    post(WM_QUIT, 0);
+    ZCHECK_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(pThread->m_hThread, 5000), "the loop ends on WM_QUIT");
+    ZCHECK(!pThread->IsIdleHeartbeatOn(), "the heartbeat stops with the loop");
+    delete pThread;
+    ::CloseHandle(g_hReady);
+    return zcheck_summary();
+}
