@@ -10,12 +10,12 @@ class CConfigDialog : public CDialog {
 
 public:
     explicit CConfigDialog(CWnd* pParent = NULL);
-    virtual ~CConfigDialog();
+    ~CConfigDialog() override;
 
     enum { IDD = IDD_CONFIG_PANEL };
 
 protected:
-    virtual BOOL OnInitDialog();
+    BOOL OnInitDialog() override;
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()

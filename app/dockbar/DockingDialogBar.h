@@ -11,11 +11,11 @@
 class CDockingDialogBar : public CControlBar {
 public:
     CDockingDialogBar();
-    virtual ~CDockingDialogBar();
+    ~CDockingDialogBar() override;
 
-    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
-    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
-    virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+    CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     // Creates the bar window (child id 0) as a child of pParentWnd and the
     // panel from dialog template nID as a child of the bar. FALSE when the

@@ -27,8 +27,8 @@ public:
     UINT m_nPauseButtonStyle;  // its style, as the toolbar reports it
     UINT m_nPauseButtonID;     // its command id, as the toolbar reports it
 
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    virtual ~CMainFrame();
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    ~CMainFrame() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

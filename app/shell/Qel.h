@@ -9,9 +9,9 @@ class CQelApp : public CWinApp
 {
 public:
     CQelApp();
-    virtual ~CQelApp();
+    ~CQelApp() override;
 
-    virtual BOOL InitInstance();
+    BOOL InitInstance() override;
 
     afx_msg void OnAppAbout();
 

@@ -11,9 +11,9 @@ protected:
     DECLARE_DYNCREATE(CQelDoc)
 
 public:
-    virtual ~CQelDoc();
-    virtual BOOL OnNewDocument();
-    virtual void Serialize(CArchive& ar);
+    ~CQelDoc() override;
+    BOOL OnNewDocument() override;
+    void Serialize(CArchive& ar) override;
 
 protected:
     // File > Save (Ctrl+S) would write this empty document over the file it

@@ -59,7 +59,7 @@ protected:
     DECLARE_DYNCREATE(CQelView)
 
 public:
-    virtual ~CQelView();
+    ~CQelView() override;
 
     // A run's worker is active: set by the worker when its run starts,
     // cleared when the run ends, by Stop and by File > Open when it ends a
@@ -129,12 +129,12 @@ public:
     // shows; written by the worker under the frame lock.
     CString m_strRunFailure;
 
-    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
-    virtual void OnInitialUpdate();
-    virtual void OnDraw(CDC* pDC);
-    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
-    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
-    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // Draws one image with its top-left corner at (x, y); the number of scan
     // lines drawn.

@@ -170,6 +170,14 @@ BOOL CQelView::ChooseInputFile(CString& strPath) {
     CFileDialog dlgOpen(TRUE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
     if (dlgOpen.DoModal() != IDOK) return FALSE;
     strPath = dlgOpen.GetPathName();
+    // The dialog's buffer takes long paths; the rest of the program (the
+    // path's parts, the output and image names) takes the system's limit.
+    if (strPath.GetLength() >= MAX_PATH) {
+        AfxMessageBox("The video's path is too long: it has more than 259 characters. Choose a video with a "
+                      "shorter path; nothing has changed.",
+                      MB_OK);
+        return FALSE;
+    }
     return TRUE;
 }
 

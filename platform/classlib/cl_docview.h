@@ -201,8 +201,8 @@ public:
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
-    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) {}
-    virtual BOOL IsSelected(const CObject* pDocItem) const { return FALSE; }
+    virtual void OnActivateFrame(UINT /*nState*/, CFrameWnd* /*pFrameWnd*/) {}
+    virtual BOOL IsSelected(const CObject* /*pDocItem*/) const { return FALSE; }
 
     // ---- Printing: OnFilePrint runs OnPreparePrinting (which normally
     // calls DoPreparePrinting, the print dialog), OnBeginPrinting, then for

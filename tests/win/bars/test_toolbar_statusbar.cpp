@@ -231,7 +231,7 @@ int main() {
             ZCHECK_EQ((UINT)IDC_STOP, nID, "GetButtonInfo gives the button's command");
             ZCHECK_EQ(3, iImage, "and its image, counted over the buttons only");
             ZCHECK(nStyle & TBBS_DISABLED, "a command nobody handles leaves its button disabled");
-            ZCHECK_EQ(TBBS_BUTTON, nStyle & 0xFFFF, "the button style is a push button");
+            ZCHECK_EQ((UINT)TBBS_BUTTON, nStyle & 0xFFFF, "the button style is a push button");
             UINT nSepID = 99, nSepStyle = 0;
             int iSep = 0;
             winui::OnUi([&] { Frame()->m_wndToolBar.GetButtonInfo(1, nSepID, nSepStyle, iSep); });

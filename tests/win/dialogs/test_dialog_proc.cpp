@@ -20,9 +20,17 @@ bool PumpUntil(const std::function<bool()>& cond, int timeoutMs = 5000) {
     DWORD start = GetTickCount();
     while (!cond()) {
         if (static_cast<int>(GetTickCount() - start) > timeoutMs) return false;
+        // Each message is taken here and handled as the class library's
+        // loop handles it; its pump's GetMessage could wait on for a message
+        // that a peek saw (a paint or a hide from another thread) but that
+        // was gone by the time it looked.
         MSG msg;
-        if (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-            AfxPumpMessage();
+        if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            CWinThread* pThread = AfxGetThread();
+            if (!pThread || !pThread->PreTranslateMessage(&msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
         } else {
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }

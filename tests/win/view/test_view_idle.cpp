@@ -62,7 +62,7 @@ static std::string RateText() {
 }
 
 int main() {
-    return viewtest::RunChecked(winui::AtMainWindow([](HWND frame) {
+    return viewtest::RunChecked(winui::AtMainWindow([](HWND) {
 
         CheckPlaceholders("before any run");
         ZCHECK_EQ(std::string("fps = 0.00"), RateText(), "the status bar shows the rate 0 before any run");

@@ -83,8 +83,8 @@ void StopTries() {
         ZCHECK(winui::ClickToolbarButton(IDC_STOP), "Stop is clicked");
         ZCHECK(RunStopped(), "Stop ends the run");
         long after = Lines() - atClick;
-        std::printf("stop try %d: %ld frames after the click, ended after %lu ms\n", t + 1, after,
-                    GetTickCount() - clicked);
+        std::printf("stop try %d: %ld frames after the click, ended after %u ms\n", t + 1, after,
+                    (unsigned)(GetTickCount() - clicked));
         ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) +
                                ": " + std::to_string(after) + " frames after the click)");
         AviFacts avi = ReadAvi(output);
@@ -192,7 +192,7 @@ void CloseTry() {
     DWORD closed = GetTickCount();
     ZCHECK(winui::CloseProgram(60000), "the program closes");
     long after = Lines() - atClose;
-    std::printf("close: %ld frames after the close, ended after %lu ms\n", after, GetTickCount() - closed);
+    std::printf("close: %ld frames after the close, ended after %u ms\n", after, (unsigned)(GetTickCount() - closed));
     ZCHECK(after <= 1, "closing waits at most for the frame step in progress (" + std::to_string(after) +
                            " frames after the close)");
     AviFacts avi = ReadAvi(output);
