@@ -41,9 +41,7 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 
-double Since(Clock::time_point t0) {
-    return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double Since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 size_t Stride(int width) { return ((size_t)width * 3 + 3) & ~(size_t)3; }
 
@@ -141,8 +139,8 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
             }
         const Clock::time_point r0 = Clock::now();
         CxImage copy(src, true, true, true);
-        copy.Resample2(W, H, c.mode == 2 ? CxImage::IM_BILINEAR : CxImage::IM_LANCZOS,
-                       CxImage::OM_REPEAT, nullptr, false);
+        copy.Resample2(W, H, c.mode == 2 ? CxImage::IM_BILINEAR : CxImage::IM_LANCZOS, CxImage::OM_REPEAT, nullptr,
+                       false);
         resizeTimes.push_back(Since(r0));
     }
     ReleaseSRVideoEngine(engine);
@@ -158,17 +156,16 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
     const double frame = Median(frameTimes);
     const char* names[4] = {"c2c fwd", "c2c bwd", "r2c", "c2r"};
     std::fprintf(out, "%dx%d x%d mode %d (%s, planes %dx%d)%s\n", c.w, c.h, c.m, c.mode,
-                 c.mode == 2 ? "bilinear" : "Lanczos", W, H,
-                 c.planLimit < 0 ? ", planning without a time limit" : "");
+                 c.mode == 2 ? "bilinear" : "Lanczos", W, H, c.planLimit < 0 ? ", planning without a time limit" : "");
     std::fprintf(out,
                  "  set-up            %8.3f s   of which transform planning %.3f s, longest plan "
                  "%.3f s\n",
                  setup, planSeconds, planning.longestPlanSeconds);
     std::fprintf(out, "  set-up page faults %7ld; planning c2c fwd %.3f s, c2c bwd %.3f s, r2c %.3f s, c2r %.3f s\n",
-                 setupFaults, planning.planSeconds[0], planning.planSeconds[1],
-                 planning.planSeconds[2], planning.planSeconds[3]);
-    std::fprintf(out, "  frame (median)    %8.3f s   over %d frames, %.0f page faults per frame\n",
-                 frame, frames, Median(frameFaults));
+                 setupFaults, planning.planSeconds[0], planning.planSeconds[1], planning.planSeconds[2],
+                 planning.planSeconds[3]);
+    std::fprintf(out, "  frame (median)    %8.3f s   over %d frames, %.0f page faults per frame\n", frame, frames,
+                 Median(frameFaults));
     double bound = 0;
     for (int k = 0; k < 4; ++k) {
         const double per = total.count[k] ? total.seconds[k] / total.count[k] : 0;
@@ -176,12 +173,12 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
         bound += count * per;
         std::fprintf(out, "  %-8s  %7.1f per frame x %8.3f ms\n", names[k], count, per * 1e3);
     }
-    std::fprintf(out, "  FFT bound         %8.3f s   frame / bound %.3f (median %.3f)\n", bound,
-                 frame / bound, Median(ratios));
+    std::fprintf(out, "  FFT bound         %8.3f s   frame / bound %.3f (median %.3f)\n", bound, frame / bound,
+                 Median(ratios));
     std::fprintf(out, "  resize            %8.3f s   %.1f %% of the frame\n", Median(resizeTimes),
                  100.0 * Median(resizeTimes) / frame);
-    std::fprintf(out, "  peak memory       %8.1f MB  the engine's own count %.1f MB (peak / count %.3f)\n",
-                 peakMB, neededMB, peakMB / neededMB);
+    std::fprintf(out, "  peak memory       %8.1f MB  the engine's own count %.1f MB (peak / count %.3f)\n", peakMB,
+                 neededMB, peakMB / neededMB);
     std::fflush(out);
     *times = {setup, frame, planning.longestPlanSeconds};
 }
@@ -227,12 +224,18 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
-        if (a == "--frames") frames = std::max(1, std::atoi(v)), ++i;
-        else if (a == "--size") std::sscanf(v, "%dx%d", &onlyW, &onlyH), ++i;
-        else if (a == "--mag") onlyM = std::atoi(v), ++i;
-        else if (a == "--mode") onlyMode = std::atoi(v), ++i;
-        else if (a == "--planning") planning = true;
-        else if (a == "--plan-limit") planLimit = std::atof(v), ++i;
+        if (a == "--frames")
+            frames = std::max(1, std::atoi(v)), ++i;
+        else if (a == "--size")
+            std::sscanf(v, "%dx%d", &onlyW, &onlyH), ++i;
+        else if (a == "--mag")
+            onlyM = std::atoi(v), ++i;
+        else if (a == "--mode")
+            onlyMode = std::atoi(v), ++i;
+        else if (a == "--planning")
+            planning = true;
+        else if (a == "--plan-limit")
+            planLimit = std::atof(v), ++i;
         else {
             std::fprintf(stderr,
                          "usage: %s [--frames N] [--size WxH] [--mag M] [--mode M] [--planning] "
@@ -274,13 +277,13 @@ int main(int argc, char** argv) {
             continue;
         }
         if (planning)
-            std::printf("%dx%d x%d mode %d, planning limited to %.1f s a plan: set-up %.3f -> "
-                        "%.3f s (x%.3f), longest plan %.3f -> %.3f s, frame %.3f -> %.3f s "
-                        "(x%.3f)\n",
-                        c.w, c.h, c.m, c.mode, planLimit, unlimited.setup,
-                        limited.setup, limited.setup / unlimited.setup, unlimited.longestPlan,
-                        limited.longestPlan, unlimited.frame, limited.frame,
-                        limited.frame / unlimited.frame);
+            std::printf(
+                "%dx%d x%d mode %d, planning limited to %.1f s a plan: set-up %.3f -> "
+                "%.3f s (x%.3f), longest plan %.3f -> %.3f s, frame %.3f -> %.3f s "
+                "(x%.3f)\n",
+                c.w, c.h, c.m, c.mode, planLimit, unlimited.setup, limited.setup, limited.setup / unlimited.setup,
+                unlimited.longestPlan, limited.longestPlan, unlimited.frame, limited.frame,
+                limited.frame / unlimited.frame);
         std::fflush(stdout);
     }
     return failures ? 1 : 0;

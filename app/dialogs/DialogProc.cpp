@@ -12,7 +12,7 @@ void CDialogProc::DoDataExchange(CDataExchange* pDX) {
 }
 
 BEGIN_MESSAGE_MAP(CDialogProc, CDialog)
-    ON_WM_CLOSE()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 void CDialogProc::Hide() {

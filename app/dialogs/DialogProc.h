@@ -16,7 +16,7 @@ public:
 
     enum { IDD = IDD_PROGRESS };
 
-    CProgressCtrl m_ctrlProgress;   // the bar, control 1016, range 0 to 100
+    CProgressCtrl m_ctrlProgress;  // the bar, control 1016, range 0 to 100
     // 1 from a showing by the view until the dialog is hidden again, else 0.
     // The worker clears it at the end of a run while the window thread may
     // read it: every read and write is whole.

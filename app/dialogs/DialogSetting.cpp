@@ -23,7 +23,7 @@ void CDialogSetting::DoDataExchange(CDataExchange* pDX) {
 }
 
 BEGIN_MESSAGE_MAP(CDialogSetting, CDialog)
-    ON_BN_CLICKED(IDC_BUTTON_BROWSE, OnBrowseOutputFile)
+ON_BN_CLICKED(IDC_BUTTON_BROWSE, OnBrowseOutputFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -54,9 +54,10 @@ void CDialogSetting::OnBrowseOutputFile() {
 
     CString strPath = dlg.GetPathName();
     if (!IsUsableOutputPath(strPath)) {
-        AfxMessageBox("The output path is too long: a path can have at most 259 characters, and each folder "
-                      "or file name in it at most 255. Choose another output file.",
-                      MB_OK);
+        AfxMessageBox(
+            "The output path is too long: a path can have at most 259 characters, and each folder "
+            "or file name in it at most 255. Choose another output file.",
+            MB_OK);
         return;
     }
     m_strOutputFile = strPath;

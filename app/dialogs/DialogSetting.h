@@ -15,11 +15,11 @@ public:
 
     enum { IDD = IDD_SETTING };
 
-    int m_nMagnification;      // selected radio: 0 for x 2, 1 for x 4, -1 for none
-    CString m_strOutputFile;   // path of the output AVI file
-    int m_nSharpness;          // slider position, 0 to 100
-    BOOL m_bSpeedFirst;        // the "Speed first" check box
-    BOOL m_bSaveOutput;        // the "Output file:" check box
+    int m_nMagnification;     // selected radio: 0 for x 2, 1 for x 4, -1 for none
+    CString m_strOutputFile;  // path of the output AVI file
+    int m_nSharpness;         // slider position, 0 to 100
+    BOOL m_bSpeedFirst;       // the "Speed first" check box
+    BOOL m_bSaveOutput;       // the "Output file:" check box
 
     // Whether a run can write an output file at this path: the Win32 side
     // works with paths of at most 259 characters (MAX_PATH - 1), and the

@@ -7,8 +7,8 @@ CConfigDialog::CConfigDialog(CWnd* pParent) : CDialog(CConfigDialog::IDD, pParen
 CConfigDialog::~CConfigDialog() {}
 
 BEGIN_MESSAGE_MAP(CConfigDialog, CDialog)
-    ON_WM_HSCROLL()
-    ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 BOOL CConfigDialog::OnInitDialog() {

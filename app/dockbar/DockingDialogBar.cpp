@@ -21,24 +21,22 @@ CDockingDialogBar::CDockingDialogBar()
     m_cySmallCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
 }
 
-CDockingDialogBar::~CDockingDialogBar() {
-    m_brushFace.DeleteObject();
-}
+CDockingDialogBar::~CDockingDialogBar() { m_brushFace.DeleteObject(); }
 
 BEGIN_MESSAGE_MAP(CDockingDialogBar, CControlBar)
-    ON_WM_LBUTTONUP()
-    ON_WM_MOUSEMOVE()
-    ON_WM_SETCURSOR()
-    ON_WM_WINDOWPOSCHANGED()
-    ON_WM_NCPAINT()
-    ON_WM_NCLBUTTONDOWN()
-    ON_WM_NCHITTEST()
-    ON_WM_NCCALCSIZE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_CAPTURECHANGED()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_NCLBUTTONDBLCLK()
-    ON_WM_SIZE()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
+ON_WM_WINDOWPOSCHANGED()
+ON_WM_NCPAINT()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_NCHITTEST()
+ON_WM_NCCALCSIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_CAPTURECHANGED()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_NCLBUTTONDBLCLK()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 BOOL CDockingDialogBar::IsHorzSide() const {
@@ -51,15 +49,13 @@ BOOL CDockingDialogBar::Create(CWnd* pParentWnd, CDialog* pPanel, const CString&
     CString wndClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
                                            static_cast<HBRUSH>(m_brushFace.GetSafeHandle()), NULL);
     // The bar's own child id is 0: nID names the panel's template only.
-    if (!CWnd::Create(wndClass, title, dwStyle, CRect(0, 0, 0, 0), pParentWnd, 0, NULL))
-        return FALSE;
+    if (!CWnd::Create(wndClass, title, dwStyle, CRect(0, 0, 0, 0), pParentWnd, 0, NULL)) return FALSE;
 
     m_pPanel = pPanel;
     m_pPanel->Create(nID, this);
 
     CRect rectPanel;
-    if (m_pPanel->GetSafeHwnd() != NULL)
-        m_pPanel->GetWindowRect(&rectPanel);
+    if (m_pPanel->GetSafeHwnd() != NULL) m_pPanel->GetWindowRect(&rectPanel);
     int w = rectPanel.Width();
     int h = rectPanel.Height() - 10;
     m_sizeFloating = CSize(w, h);
@@ -78,38 +74,29 @@ CSize CDockingDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
         pLeft = m_pDockSite->GetControlBar(AFX_IDW_DOCKBAR_LEFT);
     }
     CRect rectTop, rectLeft;
-    if (pTop != NULL && pTop->GetSafeHwnd() != NULL)
-        pTop->GetWindowRect(&rectTop);
-    if (pLeft != NULL && pLeft->GetSafeHwnd() != NULL)
-        pLeft->GetWindowRect(&rectLeft);
+    if (pTop != NULL && pTop->GetSafeHwnd() != NULL) pTop->GetWindowRect(&rectTop);
+    if (pLeft != NULL && pLeft->GetSafeHwnd() != NULL) pLeft->GetWindowRect(&rectLeft);
     int nHorzLength = bStretch ? 32767 : rectTop.Width() + 4;
     int nVertLength = bStretch ? 32767 : rectLeft.Height() + 4;
 
-    if (IsFloating())
-        return m_sizeFloating;
-    if (bHorz)
-        return CSize(nHorzLength, m_nHorzThickness);
+    if (IsFloating()) return m_sizeFloating;
+    if (bHorz) return CSize(nHorzLength, m_nHorzThickness);
     return CSize(m_nVertThickness, nVertLength);
 }
 
 CSize CDockingDialogBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
     BOOL bFloating = IsFloating();
     CWnd* pFloatFrame = NULL;
-    if (bFloating && GetParent() != NULL)
-        pFloatFrame = GetParent()->GetParent();
+    if (bFloating && GetParent() != NULL) pFloatFrame = GetParent()->GetParent();
     // The floating frame may be sized by its corners as well.
-    if (pFloatFrame != NULL)
-        pFloatFrame->ModifyStyle(MFS_4THICKFRAME, 0, 0);
+    if (pFloatFrame != NULL) pFloatFrame->ModifyStyle(MFS_4THICKFRAME, 0, 0);
 
     if (dwMode & (LM_HORZDOCK | LM_VERTDOCK)) {
-        SetWindowPos(NULL, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        if (m_pDockSite != NULL)
-            m_pDockSite->RecalcLayout(TRUE);
+        SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if (m_pDockSite != NULL) m_pDockSite->RecalcLayout(TRUE);
         return CControlBar::CalcDynamicLayout(nLength, dwMode);
     }
-    if (dwMode & LM_MRUWIDTH)
-        return m_sizeFloating;
+    if (dwMode & LM_MRUWIDTH) return m_sizeFloating;
     if (dwMode & LM_COMMIT) {
         m_sizeFloating.cx = nLength;
         return CSize(nLength, m_sizeFloating.cy);
@@ -130,26 +117,26 @@ CSize CDockingDialogBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
             int cyFromBottom = std::max<int>(pt.y - m_cySmallCaption - rect.top, m_cyMinTrack);
             int cx = 0, cy = 0;
             switch (nHit) {
-            case HTTOPLEFT:
-                cx = cxFromLeft;
-                cy = cyFromTop;
-                rectDrag.top = dragTop;
-                rectDrag.left = dragLeft;
-                break;
-            case HTTOPRIGHT:
-                cx = cxFromRight;
-                cy = cyFromTop;
-                rectDrag.top = dragTop;
-                break;
-            case HTBOTTOMLEFT:
-                cx = cxFromLeft;
-                cy = cyFromBottom;
-                rectDrag.left = dragLeft;
-                break;
-            default:  // HTBOTTOMRIGHT
-                cx = cxFromRight;
-                cy = cyFromBottom;
-                break;
+                case HTTOPLEFT:
+                    cx = cxFromLeft;
+                    cy = cyFromTop;
+                    rectDrag.top = dragTop;
+                    rectDrag.left = dragLeft;
+                    break;
+                case HTTOPRIGHT:
+                    cx = cxFromRight;
+                    cy = cyFromTop;
+                    rectDrag.top = dragTop;
+                    break;
+                case HTBOTTOMLEFT:
+                    cx = cxFromLeft;
+                    cy = cyFromBottom;
+                    rectDrag.left = dragLeft;
+                    break;
+                default:  // HTBOTTOMRIGHT
+                    cx = cxFromRight;
+                    cy = cyFromBottom;
+                    break;
             }
             m_sizeFloating = CSize(cx, cy);
             return m_sizeFloating;
@@ -180,29 +167,29 @@ void CDockingDialogBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lp
     // side that faces the frame's client area.
     CRect inset(0, 0, 0, 0);
     switch (m_nDockSide) {
-    case AFX_IDW_DOCKBAR_TOP:
-        inset.SetRect(m_nLeadGap, m_nSideGap, m_nSideGap, m_nEdgeWidth);
-        m_rectEdge.top = m_rectEdge.bottom - m_nEdgeWidth;
-        dwStyle &= ~CBRS_BORDER_BOTTOM;
-        break;
-    case AFX_IDW_DOCKBAR_LEFT:
-        inset.SetRect(m_nSideGap, m_nLeadGap, m_nEdgeWidth, m_nSideGap);
-        m_rectEdge.left = m_rectEdge.right - m_nEdgeWidth;
-        dwStyle &= ~CBRS_BORDER_RIGHT;
-        break;
-    case AFX_IDW_DOCKBAR_RIGHT:
-        inset.SetRect(m_nEdgeWidth, m_nLeadGap, m_nSideGap, m_nSideGap);
-        m_rectEdge.right = m_rectEdge.left + m_nEdgeWidth;
-        dwStyle &= ~CBRS_BORDER_LEFT;
-        break;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        inset.SetRect(m_nLeadGap, m_nEdgeWidth, m_nSideGap, m_nSideGap);
-        m_rectEdge.bottom = m_rectEdge.top + m_nEdgeWidth;
-        dwStyle &= ~CBRS_BORDER_TOP;
-        break;
-    default:
-        m_rectEdge.SetRectEmpty();
-        break;
+        case AFX_IDW_DOCKBAR_TOP:
+            inset.SetRect(m_nLeadGap, m_nSideGap, m_nSideGap, m_nEdgeWidth);
+            m_rectEdge.top = m_rectEdge.bottom - m_nEdgeWidth;
+            dwStyle &= ~CBRS_BORDER_BOTTOM;
+            break;
+        case AFX_IDW_DOCKBAR_LEFT:
+            inset.SetRect(m_nSideGap, m_nLeadGap, m_nEdgeWidth, m_nSideGap);
+            m_rectEdge.left = m_rectEdge.right - m_nEdgeWidth;
+            dwStyle &= ~CBRS_BORDER_RIGHT;
+            break;
+        case AFX_IDW_DOCKBAR_RIGHT:
+            inset.SetRect(m_nEdgeWidth, m_nLeadGap, m_nSideGap, m_nSideGap);
+            m_rectEdge.right = m_rectEdge.left + m_nEdgeWidth;
+            dwStyle &= ~CBRS_BORDER_LEFT;
+            break;
+        case AFX_IDW_DOCKBAR_BOTTOM:
+            inset.SetRect(m_nLeadGap, m_nEdgeWidth, m_nSideGap, m_nSideGap);
+            m_rectEdge.bottom = m_rectEdge.top + m_nEdgeWidth;
+            dwStyle &= ~CBRS_BORDER_TOP;
+            break;
+        default:
+            m_rectEdge.SetRectEmpty();
+            break;
     }
     RECT& rc = lpncsp->rgrc[0];
     rc.left += inset.left;
@@ -217,8 +204,7 @@ void CDockingDialogBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lp
 // for the new side and fits the panel in the nested position change.
 void CDockingDialogBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
     Default();
-    if (!::IsWindow(m_hWnd) || m_pPanel == NULL || !::IsWindow(m_pPanel->GetSafeHwnd()))
-        return;
+    if (!::IsWindow(m_hWnd) || m_pPanel == NULL || !::IsWindow(m_pPanel->GetSafeHwnd())) return;
     if (m_bInFrameChange) {
         CRect rectClient;
         GetClientRect(&rectClient);
@@ -226,8 +212,7 @@ void CDockingDialogBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         return;
     }
     UINT nID = static_cast<UINT>(::GetDlgCtrlID(::GetParent(m_hWnd)));
-    if (nID == m_nDockSide && (lpwndpos->flags & SWP_NOSIZE) &&
-        (m_dwStyle & CBRS_BORDER_ANY) != CBRS_BORDER_ANY)
+    if (nID == m_nDockSide && (lpwndpos->flags & SWP_NOSIZE) && (m_dwStyle & CBRS_BORDER_ANY) != CBRS_BORDER_ANY)
         return;
     m_bInFrameChange = TRUE;
     m_nDockSide = nID;
@@ -236,19 +221,14 @@ void CDockingDialogBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
 }
 
 LRESULT CDockingDialogBar::OnNcHitTest(CPoint point) {
-    if (IsFloating())
-        return Default();
+    if (IsFloating()) return Default();
     CRect rectWindow;
     GetWindowRect(&rectWindow);
     point.Offset(-rectWindow.left, -rectWindow.top);
-    if (::PtInRect(&m_rectHide, point))
-        return HTSYSMENU;
-    if (::PtInRect(&m_rectToggle, point))
-        return HTMINBUTTON;
-    if (::PtInRect(&m_rectCaption, point))
-        return HTCAPTION;
-    if (::PtInRect(&m_rectEdge, point))
-        return HTSIZE;
+    if (::PtInRect(&m_rectHide, point)) return HTSYSMENU;
+    if (::PtInRect(&m_rectToggle, point)) return HTMINBUTTON;
+    if (::PtInRect(&m_rectCaption, point)) return HTCAPTION;
+    if (::PtInRect(&m_rectEdge, point)) return HTSIZE;
     return Default();
 }
 
@@ -263,8 +243,7 @@ BOOL CDockingDialogBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 }
 
 void CDockingDialogBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
-    if (m_bDragging)
-        return;
+    if (m_bDragging) return;
     BOOL bFloating = IsFloating();
     if (nHitTest == HTSYSMENU && !bFloating && GetDockingFrame() != NULL) {
         GetDockingFrame()->ShowControlBar(this, FALSE, FALSE);
@@ -321,8 +300,7 @@ void CDockingDialogBar::BeginEdgeDrag() {
     m_pDockSite->LockWindowUpdate();
     m_ptDragStart = m_rectEdge.CenterPoint();
     m_rectDrag = m_rectEdge;
-    if (!IsHorzSide())
-        m_rectDrag.bottom -= 4;
+    if (!IsHorzSide()) m_rectDrag.bottom -= 4;
     m_bDragging = TRUE;
     XorDragRect(m_rectDrag);
 }
@@ -330,8 +308,7 @@ void CDockingDialogBar::BeginEdgeDrag() {
 // Inverts a rectangle given in the bar's window coordinates on the frame
 // window; the second call with the same rectangle restores the screen.
 void CDockingDialogBar::XorDragRect(const CRect& rect) {
-    if (m_pDockSite == NULL || m_pDockSite->GetSafeHwnd() == NULL)
-        return;
+    if (m_pDockSite == NULL || m_pDockSite->GetSafeHwnd() == NULL) return;
     CRect rectBar, rectFrame;
     GetWindowRect(&rectBar);
     m_pDockSite->GetWindowRect(&rectFrame);
@@ -340,15 +317,12 @@ void CDockingDialogBar::XorDragRect(const CRect& rect) {
     rc.DeflateRect(1, 1);
 
     CDC* pDC = m_pDockSite->GetDCEx(NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (pDC == NULL)
-        return;
+    if (pDC == NULL) return;
     CBrush* pBrush = CDC::GetHalftoneBrush();
     CBrush* pOldBrush = NULL;
-    if (pBrush != NULL)
-        pOldBrush = pDC->SelectObject(pBrush);
+    if (pBrush != NULL) pOldBrush = pDC->SelectObject(pBrush);
     pDC->PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), PATINVERT);
-    if (pOldBrush != NULL)
-        pDC->SelectObject(pOldBrush);
+    if (pOldBrush != NULL) pDC->SelectObject(pOldBrush);
     m_pDockSite->ReleaseDC(pDC);
 }
 
@@ -390,8 +364,7 @@ void CDockingDialogBar::EndEdgeDrag(BOOL bApply) {
     ::LockWindowUpdate(NULL);
     m_bDragging = FALSE;
     ReleaseCapture();
-    if (!bApply || m_pDockSite == NULL)
-        return;
+    if (!bApply || m_pDockSite == NULL) return;
 
     BOOL bHorz = IsHorzSide();
     int t = bHorz ? m_nHorzThickness : m_nVertThickness;
@@ -401,11 +374,20 @@ void CDockingDialogBar::EndEdgeDrag(BOOL bApply) {
     int nLower = bHorz ? m_sizeMinimum.cy : m_sizeMinimum.cx;
     CPoint c = m_rectDrag.CenterPoint();
     switch (m_nDockSide) {
-    case AFX_IDW_DOCKBAR_TOP: t += c.y - m_ptDragStart.y; break;
-    case AFX_IDW_DOCKBAR_BOTTOM: t += m_ptDragStart.y - c.y; break;
-    case AFX_IDW_DOCKBAR_LEFT: t += c.x - m_ptDragStart.x; break;
-    case AFX_IDW_DOCKBAR_RIGHT: t += m_ptDragStart.x - c.x; break;
-    default: break;
+        case AFX_IDW_DOCKBAR_TOP:
+            t += c.y - m_ptDragStart.y;
+            break;
+        case AFX_IDW_DOCKBAR_BOTTOM:
+            t += m_ptDragStart.y - c.y;
+            break;
+        case AFX_IDW_DOCKBAR_LEFT:
+            t += c.x - m_ptDragStart.x;
+            break;
+        case AFX_IDW_DOCKBAR_RIGHT:
+            t += m_ptDragStart.x - c.x;
+            break;
+        default:
+            break;
     }
     t = std::max(nLower, std::min(nUpper, t));
     if (bHorz)
@@ -423,8 +405,7 @@ void CDockingDialogBar::OnCaptureChanged(CWnd* pWnd) {
         ::LockWindowUpdate(NULL);
         m_bDragging = FALSE;
         // The capture has already moved on; only take it back from the bar.
-        if (::GetCapture() == m_hWnd)
-            ReleaseCapture();
+        if (::GetCapture() == m_hWnd) ReleaseCapture();
     }
     Default();
 }
@@ -442,6 +423,5 @@ void CDockingDialogBar::OnNcPaint() {
 }
 
 void CDockingDialogBar::DrawDecorations() {
-    if (!(m_dwStyle & CBRS_FLOATING) && m_pDockSite != NULL)
-        m_pDockSite->RecalcLayout(TRUE);
+    if (!(m_dwStyle & CBRS_FLOATING) && m_pDockSite != NULL) m_pDockSite->RecalcLayout(TRUE);
 }

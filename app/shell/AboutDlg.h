@@ -4,8 +4,7 @@
 #include "classlib.h"
 #include "resource.h"
 
-class CAboutDlg : public CDialog
-{
+class CAboutDlg : public CDialog {
 public:
     CAboutDlg();
 

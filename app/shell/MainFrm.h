@@ -8,22 +8,21 @@
 #include "app/dockbar/DockingDialogBar.h"
 #include "app/dockbar/ConfigDialog.h"
 
-class CMainFrame : public CFrameWnd
-{
+class CMainFrame : public CFrameWnd {
 protected:
     CMainFrame();
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
-    CStatusBar        m_wndStatusBar;
-    CToolBar          m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
     CDockingDialogBar m_wndConfigBar;
-    CConfigDialog     m_dlgConfig;
+    CConfigDialog m_dlgConfig;
 
-    int  m_nRunState;          // 1 = not paused, 0 = paused
-    int  m_nPlayImage;         // toolbar image of the play picture (bitmap 135)
-    int  m_nPauseImage;        // toolbar image of the pause picture (bitmap 134)
-    int  m_nPauseButtonIndex;  // position of the pause/resume button
+    int m_nRunState;           // 1 = not paused, 0 = paused
+    int m_nPlayImage;          // toolbar image of the play picture (bitmap 135)
+    int m_nPauseImage;         // toolbar image of the pause picture (bitmap 134)
+    int m_nPauseButtonIndex;   // position of the pause/resume button
     UINT m_nPauseButtonStyle;  // its style, as the toolbar reports it
     UINT m_nPauseButtonID;     // its command id, as the toolbar reports it
 

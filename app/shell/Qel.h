@@ -5,8 +5,7 @@
 #include "classlib.h"
 #include "resource.h"
 
-class CQelApp : public CWinApp
-{
+class CQelApp : public CWinApp {
 public:
     CQelApp();
     ~CQelApp() override;

@@ -4,8 +4,7 @@
 
 #include "classlib.h"
 
-class CQelDoc : public CDocument
-{
+class CQelDoc : public CDocument {
 protected:
     CQelDoc();
     DECLARE_DYNCREATE(CQelDoc)

@@ -14,14 +14,14 @@
 
 struct AVIWriterHandle {
     cv::VideoWriter writer;
-    std::string path;          // the file on the host
+    std::string path;  // the file on the host
     int width = 0;
     int height = 0;
-    long long frames = 0;      // frames appended so far
+    long long frames = 0;  // frames appended so far
 };
 
 namespace {
-const int kFourccMP42 = cv::VideoWriter::fourcc('M', 'P', '4', '2');   // 0x3234504D
+const int kFourccMP42 = cv::VideoWriter::fourcc('M', 'P', '4', '2');  // 0x3234504D
 const double kFramesPerSecond = 30.0;
 
 // Each frame is a chunk of an 8-byte header and its data padded to an even
@@ -65,8 +65,7 @@ bool CAVIWriter::Init(const char* file, int width, int height) {
         handle->width = width;
         handle->height = height;
         // The file writer alone, so the name is never read as a pipeline.
-        if (handle->writer.open(path, cv::CAP_FFMPEG, kFourccMP42, kFramesPerSecond, cv::Size(width, height),
-                                true) &&
+        if (handle->writer.open(path, cv::CAP_FFMPEG, kFourccMP42, kFramesPerSecond, cv::Size(width, height), true) &&
             handle->writer.isOpened()) {
             m_pWriter = handle;
             return true;
@@ -103,7 +102,7 @@ void CAVIWriter::Release() {
     AVIWriterHandle* handle = m_pWriter;
     m_pWriter = nullptr;
     try {
-        handle->writer.release();   // writes the index: the file is complete from here
+        handle->writer.release();  // writes the index: the file is complete from here
     } catch (...) {
     }
     delete handle;

@@ -32,7 +32,7 @@ public:
     // after this. Does nothing when no file is open.
     void Release();
 
-    AVIWriterHandle* m_pWriter;     // NULL while no file is open
+    AVIWriterHandle* m_pWriter;  // NULL while no file is open
 
     CAVIWriter(const CAVIWriter&) = delete;
     CAVIWriter& operator=(const CAVIWriter&) = delete;

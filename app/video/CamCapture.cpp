@@ -26,14 +26,14 @@
 // reader has no decoder of its own for it.
 struct CamCaptureHandle {
     cv::VideoCapture capture;
-    cv::Mat decoded;   // the decoder's last frame, or a header over frame's pixels
+    cv::Mat decoded;  // the decoder's last frame, or a header over frame's pixels
     IplImage* frame = nullptr;
 
-    cv::VideoCapture packets;                // the same file, undecoded; closed when sizes cannot be followed
-    PictureCoding coding = kUnknownCoding;   // judged from the first packet
-    cv::Size firstPicture;                   // the size the first picture declares
-    cv::Size picture;                        // the size the latest declaration gives
-    cv::Size firstFrame;                     // the size the first frame came out at
+    cv::VideoCapture packets;               // the same file, undecoded; closed when sizes cannot be followed
+    PictureCoding coding = kUnknownCoding;  // judged from the first packet
+    cv::Size firstPicture;                  // the size the first picture declares
+    cv::Size picture;                       // the size the latest declaration gives
+    cv::Size firstFrame;                    // the size the first frame came out at
 
     ~CamCaptureHandle() {
         if (frame) cvReleaseImage(&frame);
@@ -69,8 +69,10 @@ struct CamCaptureHandle {
         cv::Mat own;
         if (coding == kJpegCoding) own = cv::imdecode(packet, cv::IMREAD_COLOR);
         cv::Mat target = cv::cvarrToMat(frame);
-        if (own.size() == target.size() && own.type() == CV_8UC3) own.copyTo(target);
-        else target.setTo(cv::Scalar::all(0));
+        if (own.size() == target.size() && own.type() == CV_8UC3)
+            own.copyTo(target);
+        else
+            target.setTo(cv::Scalar::all(0));
         return frame;
     }
 
@@ -97,10 +99,17 @@ struct CamCaptureHandle {
 
         cv::Mat bgr;
         switch (decoded.channels()) {
-        case 3: bgr = decoded; break;
-        case 1: cv::cvtColor(decoded, bgr, cv::COLOR_GRAY2BGR); break;
-        case 4: cv::cvtColor(decoded, bgr, cv::COLOR_BGRA2BGR); break;
-        default: return nullptr;
+            case 3:
+                bgr = decoded;
+                break;
+            case 1:
+                cv::cvtColor(decoded, bgr, cv::COLOR_GRAY2BGR);
+                break;
+            case 4:
+                cv::cvtColor(decoded, bgr, cv::COLOR_BGRA2BGR);
+                break;
+            default:
+                return nullptr;
         }
         if (bgr.depth() != CV_8U) {
             cv::Mat scaled;
@@ -110,7 +119,7 @@ struct CamCaptureHandle {
         }
 
         Resize(bgr.cols, bgr.rows);
-        cv::Mat target = cv::cvarrToMat(frame);   // a header over frame's own pixels
+        cv::Mat target = cv::cvarrToMat(frame);  // a header over frame's own pixels
         bgr.copyTo(target);
         return frame;
     }
@@ -122,8 +131,8 @@ int TruncatedProperty(CamCaptureHandle* handle, int property) {
     if (!handle) return 0;
     try {
         double value = handle->capture.get(property);
-        if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;   // NaN or out of range
-        return static_cast<int>(value);   // toward zero
+        if (!(value > -2147483648.0 && value < 2147483648.0)) return 0;  // NaN or out of range
+        return static_cast<int>(value);                                  // toward zero
     } catch (...) {
         return 0;
     }

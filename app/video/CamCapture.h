@@ -48,7 +48,7 @@ public:
     // Closes the capture; does nothing when nothing is open.
     void Release();
 
-    CamCaptureHandle* m_pCapture;   // NULL while nothing is open
+    CamCaptureHandle* m_pCapture;  // NULL while nothing is open
 
     CCamCapture(const CCamCapture&) = delete;
     CCamCapture& operator=(const CCamCapture&) = delete;

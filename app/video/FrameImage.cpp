@@ -82,6 +82,6 @@ bool SaveFrameImage(const char* path, const IplImage* image) {
     if (!out) return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     written = std::fclose(out) == 0 && written;
-    if (!written) std::remove(file.c_str());   // a cut image is no image
+    if (!written) std::remove(file.c_str());  // a cut image is no image
     return written;
 }

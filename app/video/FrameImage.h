@@ -15,10 +15,10 @@ struct FrameImageInfo {
     int width;
     int height;
     int nChannels;
-    int depth;       // bits per channel (8)
-    int origin;      // 0: first row at the top
-    int widthStep;   // bytes per row, a multiple of 4
-    int imageSize;   // widthStep x height
+    int depth;      // bits per channel (8)
+    int origin;     // 0: first row at the top
+    int widthStep;  // bytes per row, a multiple of 4
+    int imageSize;  // widthStep x height
     unsigned char* imageData;
 };
 

@@ -103,8 +103,10 @@ std::string MatchCase(const std::string& root, const std::vector<std::string>& p
                 }
                 closedir(dir);
             }
-            if (found.empty()) matching = false;
-            else candidate = done + "/" + found;
+            if (found.empty())
+                matching = false;
+            else
+                candidate = done + "/" + found;
         }
         done = candidate;
     }
@@ -119,8 +121,7 @@ std::string HostPathFromWin32(const char* path) {
 
     if (p.compare(0, 4, "\\\\?\\") == 0 || p.compare(0, 4, "//?/") == 0) {
         p.erase(0, 4);
-        if (p.size() > 5 && (p.compare(0, 5, "unix\\") == 0 || p.compare(0, 5, "unix/") == 0))
-            p = Slashes(p.substr(4));
+        if (p.size() > 5 && (p.compare(0, 5, "unix\\") == 0 || p.compare(0, 5, "unix/") == 0)) p = Slashes(p.substr(4));
     }
 
     if (HasDrive(p)) {
@@ -131,8 +132,10 @@ std::string HostPathFromWin32(const char* path) {
 
     if (p[0] != '/') {
         char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) p = std::string(cwd) + "/" + p;
-        else p.insert(0, "./");
+        if (getcwd(cwd, sizeof cwd))
+            p = std::string(cwd) + "/" + p;
+        else
+            p.insert(0, "./");
     }
     return p;
 }

@@ -23,7 +23,7 @@ public:
         return value;
     }
     bool Bit() { return Bits(1) != 0; }
-    bool Marker() { return Bit() || (failed_ = true, false); }   // a bit that must be 1
+    bool Marker() { return Bit() || (failed_ = true, false); }  // a bit that must be 1
 
     // Exponential-Golomb codes of H.264.
     unsigned Golomb() {
@@ -87,11 +87,11 @@ bool JpegSize(const unsigned char* p, size_t n, int* width, int* height) {
     while (i + 4 <= n) {
         if (p[i] != 0xFF) return false;
         const unsigned char marker = p[i + 1];
-        if (marker == 0xFF) {   // fill byte
+        if (marker == 0xFF) {  // fill byte
             ++i;
             continue;
         }
-        if (marker == 0xDA || marker == 0xD9) return false;   // a scan or the end before any frame header
+        if (marker == 0xDA || marker == 0xD9) return false;  // a scan or the end before any frame header
         const size_t length = static_cast<size_t>(p[i + 2]) << 8 | p[i + 3];
         if (length < 2 || i + 2 + length > n) return false;
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
@@ -113,28 +113,28 @@ bool Mpeg4Size(const unsigned char* data, size_t size, int* width, int* height) 
     CodedUnit vol;
     if (!FindStartCode(data, size, IsVol, &vol)) return false;
     BitReader bits(vol.data, vol.size);
-    bits.Bits(1 + 8);   // random_accessible_vol, video_object_type_indication
+    bits.Bits(1 + 8);  // random_accessible_vol, video_object_type_indication
     unsigned verid = 1;
-    if (bits.Bit()) {   // is_object_layer_identifier
+    if (bits.Bit()) {  // is_object_layer_identifier
         verid = bits.Bits(4);
         bits.Bits(3);
     }
-    if (bits.Bits(4) == 0xF) bits.Bits(8 + 8);   // aspect_ratio_info: extended pixel aspect
-    if (bits.Bit()) {                            // vol_control_parameters
-        bits.Bits(2 + 1);                        // chroma_format, low_delay
-        if (bits.Bit()) bits.Bits(15 + 1 + 15 + 1 + 15 + 1 + 3 + 11 + 1 + 15 + 1);   // vbv_parameters
+    if (bits.Bits(4) == 0xF) bits.Bits(8 + 8);  // aspect_ratio_info: extended pixel aspect
+    if (bits.Bit()) {                           // vol_control_parameters
+        bits.Bits(2 + 1);                       // chroma_format, low_delay
+        if (bits.Bit()) bits.Bits(15 + 1 + 15 + 1 + 15 + 1 + 3 + 11 + 1 + 15 + 1);  // vbv_parameters
     }
     const unsigned shape = bits.Bits(2);
-    if (shape == 3 && verid != 1) bits.Bits(4);   // video_object_layer_shape_extension
+    if (shape == 3 && verid != 1) bits.Bits(4);  // video_object_layer_shape_extension
     bits.Marker();
-    const unsigned resolution = bits.Bits(16);   // vop_time_increment_resolution
+    const unsigned resolution = bits.Bits(16);  // vop_time_increment_resolution
     bits.Marker();
-    if (bits.Bit()) {   // fixed_vop_rate: an increment of as many bits as the resolution needs
+    if (bits.Bit()) {  // fixed_vop_rate: an increment of as many bits as the resolution needs
         int n = 1;
         while (n < 16 && (1u << n) < resolution) ++n;
         bits.Bits(n);
     }
-    if (shape != 0 || resolution == 0) return false;   // only rectangular layers have a size
+    if (shape != 0 || resolution == 0) return false;  // only rectangular layers have a size
     bits.Marker();
     const int w = static_cast<int>(bits.Bits(13));
     bits.Marker();
@@ -159,8 +159,8 @@ bool H264Size(const unsigned char* data, size_t size, int* width, int* height) {
     }
     BitReader bits(rbsp.data(), rbsp.size());
     const unsigned profile = bits.Bits(8);
-    bits.Bits(8 + 8);   // constraint flags, level
-    bits.Golomb();      // seq_parameter_set_id
+    bits.Bits(8 + 8);  // constraint flags, level
+    bits.Golomb();     // seq_parameter_set_id
     unsigned chromaFormat = 1;
     bool separatePlanes = false;
     const unsigned highProfiles[] = {100, 110, 122, 244, 44, 83, 86, 118, 128, 138, 139, 134, 135};
@@ -183,10 +183,10 @@ bool H264Size(const unsigned char* data, size_t size, int* width, int* height) {
         }
         break;
     }
-    bits.Golomb();   // log2_max_frame_num_minus4
+    bits.Golomb();  // log2_max_frame_num_minus4
     const unsigned orderType = bits.Golomb();
     if (orderType == 0) {
-        bits.Golomb();   // log2_max_pic_order_cnt_lsb_minus4
+        bits.Golomb();  // log2_max_pic_order_cnt_lsb_minus4
     } else if (orderType == 1) {
         bits.Bit();
         bits.SignedGolomb();
@@ -194,14 +194,14 @@ bool H264Size(const unsigned char* data, size_t size, int* width, int* height) {
         const unsigned cycle = bits.Golomb();
         for (unsigned i = 0; i < cycle && i < 256 && !bits.Failed(); ++i) bits.SignedGolomb();
     }
-    bits.Golomb();   // max_num_ref_frames
-    bits.Bit();      // gaps_in_frame_num_value_allowed
+    bits.Golomb();  // max_num_ref_frames
+    bits.Bit();     // gaps_in_frame_num_value_allowed
     const unsigned widthInBlocks = bits.Golomb() + 1;
     const unsigned heightInUnits = bits.Golomb() + 1;
     const bool framesOnly = bits.Bit();
-    if (!framesOnly) bits.Bit();   // mb_adaptive_frame_field
-    bits.Bit();                    // direct_8x8_inference
-    unsigned crop[4] = {0, 0, 0, 0};   // left, right, top, bottom
+    if (!framesOnly) bits.Bit();      // mb_adaptive_frame_field
+    bits.Bit();                       // direct_8x8_inference
+    unsigned crop[4] = {0, 0, 0, 0};  // left, right, top, bottom
     if (bits.Bit())
         for (unsigned& c : crop) c = bits.Golomb();
     if (bits.Failed() || chromaFormat > 3 || widthInBlocks > 1024 || heightInUnits > 1024) return false;
@@ -210,7 +210,8 @@ bool H264Size(const unsigned char* data, size_t size, int* width, int* height) {
     const long long unitX = subsampled && chromaFormat != 3 ? 2 : 1;
     const long long unitY = (subsampled && chromaFormat == 1 ? 2 : 1) * (framesOnly ? 1 : 2);
     const long long w = 16LL * widthInBlocks - unitX * (static_cast<long long>(crop[0]) + crop[1]);
-    const long long h = 16LL * heightInUnits * (framesOnly ? 1 : 2) - unitY * (static_cast<long long>(crop[2]) + crop[3]);
+    const long long h =
+        16LL * heightInUnits * (framesOnly ? 1 : 2) - unitY * (static_cast<long long>(crop[2]) + crop[3]);
     if (w <= 0 || h <= 0) return false;
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
@@ -234,10 +235,17 @@ bool DeclaredPictureSize(PictureCoding coding, const unsigned char* data, size_t
     int w = 0, h = 0;
     bool found = false;
     switch (coding) {
-    case kJpegCoding: found = JpegSize(data, size, &w, &h); break;
-    case kMpeg4Coding: found = Mpeg4Size(data, size, &w, &h); break;
-    case kH264Coding: found = H264Size(data, size, &w, &h); break;
-    case kUnknownCoding: break;
+        case kJpegCoding:
+            found = JpegSize(data, size, &w, &h);
+            break;
+        case kMpeg4Coding:
+            found = Mpeg4Size(data, size, &w, &h);
+            break;
+        case kH264Coding:
+            found = H264Size(data, size, &w, &h);
+            break;
+        case kUnknownCoding:
+            break;
     }
     if (!found || w <= 0 || h <= 0) return false;
     *width = w;

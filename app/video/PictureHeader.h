@@ -8,10 +8,10 @@
 
 // How a video's pictures are coded, as far as their size is concerned.
 enum PictureCoding {
-    kUnknownCoding,   // no size can be read from the packets
-    kJpegCoding,      // JPEG pictures (MJPEG): every picture declares its size
-    kMpeg4Coding,     // MPEG-4 part 2 (DivX, XviD): a VOL header before key frames
-    kH264Coding,      // H.264 in start-code form: a sequence parameter set before key frames
+    kUnknownCoding,  // no size can be read from the packets
+    kJpegCoding,     // JPEG pictures (MJPEG): every picture declares its size
+    kMpeg4Coding,    // MPEG-4 part 2 (DivX, XviD): a VOL header before key frames
+    kH264Coding,     // H.264 in start-code form: a sequence parameter set before key frames
 };
 
 // The coding of a video judged from its first packet: a JPEG picture (it

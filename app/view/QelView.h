@@ -52,7 +52,6 @@ class CMainFrame;
 // The worker of one run; its parameter is the view.
 UINT ProcessThreadProc(LPVOID pParam);
 
-
 class CQelView : public CScrollView {
 protected:
     CQelView();
@@ -75,21 +74,21 @@ public:
     CFrameLock m_csFrame;
     CCamCapture m_camCapture;
     CAVIWriter m_aviWriter;
-    IplImage* m_pInputImage;    // copy of the current input frame
-    IplImage* m_pOutputImage;   // the enlarged frame
-    IplImage* m_pWriterImage;   // its left part, width cut to a multiple of 4
-    std::vector<IplImage*> m_vecMiddleImages;   // drawn between the two; entries owned
+    IplImage* m_pInputImage;                   // copy of the current input frame
+    IplImage* m_pOutputImage;                  // the enlarged frame
+    IplImage* m_pWriterImage;                  // its left part, width cut to a multiple of 4
+    std::vector<IplImage*> m_vecMiddleImages;  // drawn between the two; entries owned
     CString m_strInputPath;
-    std::atomic<double> m_dFps; // frames per second over the last 5 frames
-    CWnd* m_pStatusBar;         // the status bar as painting last found it
-    CWinThread* m_pWorker;      // the worker of the current or last run
-    int m_nOutputMode;          // 0 nothing, 1 AVI file, 2 BMP series
+    std::atomic<double> m_dFps;  // frames per second over the last 5 frames
+    CWnd* m_pStatusBar;          // the status bar as painting last found it
+    CWinThread* m_pWorker;       // the worker of the current or last run
+    int m_nOutputMode;           // 0 nothing, 1 AVI file, 2 BMP series
     int m_nFrameCount;
     std::atomic<LONG> m_nFramesDone;
     int m_nOutputWidth;
     int m_nOutputHeight;
-    double m_dMagnification;    // 2.0 or 4.0
-    int m_nMode;                // 1 normal, 2 speed first
+    double m_dMagnification;  // 2.0 or 4.0
+    int m_nMode;              // 1 normal, 2 speed first
     CDialogSetting m_dlgSetting;
     CDialogProc m_dlgProc;
     char m_szDrive[256];

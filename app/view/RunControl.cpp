@@ -12,8 +12,7 @@
 namespace {
 
 const char kFailLoad[] = "Fail to load AVI file.";
-const char kFailAviWriter[] =
-    "Fail to create AVI file because MPEG4 codec is needed. Save image sequences instead.";
+const char kFailAviWriter[] = "Fail to create AVI file because MPEG4 codec is needed. Save image sequences instead.";
 
 // Each part of a split path, and each image name, lives in 256 characters.
 const size_t kPartSize = 256;
@@ -41,37 +40,37 @@ CString EngineRefusalText(int result, int width, int height, int magnification) 
     char text[512];
     int side = SRVideoEngineSmallestSide(magnification);
     switch (result) {
-    case SR_ENGINE_BAD_SIZE:
-    case SR_ENGINE_TOO_SMALL:
-    case SR_ENGINE_BAD_SIGMA:
-        std::snprintf(text, sizeof(text),
-                      "The video cannot be enlarged: its frames of %d x %d pixels are too small. "
-                      "At x%d the enlarged frame must be at least %d x %d pixels.",
-                      width, height, magnification, side, side);
-        break;
-    case SR_ENGINE_TOO_LARGE:
-        std::snprintf(text, sizeof(text),
-                      "The video cannot be enlarged: its frames of %d x %d pixels are too large "
-                      "to be enlarged %d times.",
-                      width, height, magnification);
-        break;
-    case SR_ENGINE_NO_MEMORY:
-        std::snprintf(text, sizeof(text),
-                      "The video cannot be enlarged: there is not enough memory to enlarge "
-                      "frames of %d x %d pixels %d times.",
-                      width, height, magnification);
-        break;
-    case SR_ENGINE_NO_ENGINE:
-        std::snprintf(text, sizeof(text),
-                      "The video cannot be enlarged: the enlarging engine could not be created "
-                      "(not enough memory).");
-        break;
-    default:
-        std::snprintf(text, sizeof(text),
-                      "The video cannot be enlarged: the engine refused frames of %d x %d pixels "
-                      "at x%d (error %d).",
-                      width, height, magnification, result);
-        break;
+        case SR_ENGINE_BAD_SIZE:
+        case SR_ENGINE_TOO_SMALL:
+        case SR_ENGINE_BAD_SIGMA:
+            std::snprintf(text, sizeof(text),
+                          "The video cannot be enlarged: its frames of %d x %d pixels are too small. "
+                          "At x%d the enlarged frame must be at least %d x %d pixels.",
+                          width, height, magnification, side, side);
+            break;
+        case SR_ENGINE_TOO_LARGE:
+            std::snprintf(text, sizeof(text),
+                          "The video cannot be enlarged: its frames of %d x %d pixels are too large "
+                          "to be enlarged %d times.",
+                          width, height, magnification);
+            break;
+        case SR_ENGINE_NO_MEMORY:
+            std::snprintf(text, sizeof(text),
+                          "The video cannot be enlarged: there is not enough memory to enlarge "
+                          "frames of %d x %d pixels %d times.",
+                          width, height, magnification);
+            break;
+        case SR_ENGINE_NO_ENGINE:
+            std::snprintf(text, sizeof(text),
+                          "The video cannot be enlarged: the enlarging engine could not be created "
+                          "(not enough memory).");
+            break;
+        default:
+            std::snprintf(text, sizeof(text),
+                          "The video cannot be enlarged: the engine refused frames of %d x %d pixels "
+                          "at x%d (error %d).",
+                          width, height, magnification, result);
+            break;
     }
     return CString(text);
 }
@@ -134,7 +133,7 @@ BOOL CQelView::IsSameFile(const char* a, const char* b) {
 void CQelView::HideProgress(BOOL bFromWorker) {
     if (m_dlgProc.m_hWnd) {
         if (bFromWorker)
-            ::ShowWindowAsync(m_dlgProc.m_hWnd, SW_HIDE);   // the worker never waits for the window thread
+            ::ShowWindowAsync(m_dlgProc.m_hWnd, SW_HIDE);  // the worker never waits for the window thread
         else
             m_dlgProc.ShowWindow(SW_HIDE);
     }
@@ -173,9 +172,10 @@ BOOL CQelView::ChooseInputFile(CString& strPath) {
     // The dialog's buffer takes long paths; the rest of the program (the
     // path's parts, the output and image names) takes the system's limit.
     if (strPath.GetLength() >= MAX_PATH) {
-        AfxMessageBox("The video's path is too long: it has more than 259 characters. Choose a video with a "
-                      "shorter path; nothing has changed.",
-                      MB_OK);
+        AfxMessageBox(
+            "The video's path is too long: it has more than 259 characters. Choose a video with a "
+            "shorter path; nothing has changed.",
+            MB_OK);
         return FALSE;
     }
     return TRUE;
@@ -207,9 +207,10 @@ BOOL CQelView::OpenInput(const CString& strPath) {
 
     if (!SplitPath((LPCSTR)m_strInputPath, m_szDrive, m_szDir, m_szFname, m_szExt)) {
         m_camCapture.Release();
-        AfxMessageBox("The video's path is too long: its folder, name or extension has more than "
-                      "255 characters.",
-                      MB_OK);
+        AfxMessageBox(
+            "The video's path is too long: its folder, name or extension has more than "
+            "255 characters.",
+            MB_OK);
         return FALSE;
     }
     m_dlgSetting.m_strOutputFile = CString(m_szDrive) + m_szDir + m_szFname + kOutputSuffix + m_szExt;
@@ -290,9 +291,10 @@ BOOL CQelView::OpenOutput() {
                      std::strlen(kOutputSuffix) + (size_t)FrameNumberDigits(m_nFrameCount) + std::strlen(".bmp");
     if (nameLen >= kPartSize) {
         HideProgress(FALSE);
-        AfxMessageBox("Fail to create AVI file, and the image sequence cannot be saved instead: "
-                      "the names of its images would be longer than 255 characters.",
-                      MB_OK);
+        AfxMessageBox(
+            "Fail to create AVI file, and the image sequence cannot be saved instead: "
+            "the names of its images would be longer than 255 characters.",
+            MB_OK);
         return FALSE;
     }
     AfxMessageBox(kFailAviWriter, MB_OK);
@@ -508,9 +510,10 @@ BOOL CQelView::ProcessFrame(IplImage* pFrame) {
     if (!GetFrameImageInfo(pFrame, &frame) || frame.nChannels != 3 || frame.depth != 8) return FALSE;
     if (frame.width != m_nInputWidth || frame.height != m_nInputHeight) {
         CString strReason;
-        strReason.Format("The run was stopped at frame %d: the video's frames change size there, from %d x %d "
-                         "to %d x %d pixels. The frames before it were kept.",
-                         (int)m_nFramesDone + 1, m_nInputWidth, m_nInputHeight, frame.width, frame.height);
+        strReason.Format(
+            "The run was stopped at frame %d: the video's frames change size there, from %d x %d "
+            "to %d x %d pixels. The frames before it were kept.",
+            (int)m_nFramesDone + 1, m_nInputWidth, m_nInputHeight, frame.width, frame.height);
         FailRun(strReason);
         return FALSE;
     }
@@ -540,23 +543,26 @@ BOOL CQelView::WriteOutputFrame() {
         if (m_aviWriter.WriteFrameAsIplImage(m_pWriterImage)) return TRUE;
         // The writer refuses a frame when the disk could not take it and the
         // file's index; the file is then finished with the frames before it.
-        strReason.Format("The run was stopped: frame %d could not be written to the AVI file \"%s\" "
-                         "because the disk is full. The frames written before it were kept.",
-                         (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
+        strReason.Format(
+            "The run was stopped: frame %d could not be written to the AVI file \"%s\" "
+            "because the disk is full. The frames written before it were kept.",
+            (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
     } else if (m_nOutputMode == 2) {
         char name[kPartSize];
         int n = std::snprintf(name, sizeof(name), "%s%s%s%s%05d%s", m_szDrive, m_szDir, m_szFname, kOutputSuffix,
                               (int)m_nFramesDone, ".bmp");
         if (n <= 0 || (size_t)n >= sizeof(name)) {
-            strReason.Format("The run was stopped: the name of image %d would be longer than 255 characters. "
-                             "The images written before it were kept.",
-                             (int)m_nFramesDone);
+            strReason.Format(
+                "The run was stopped: the name of image %d would be longer than 255 characters. "
+                "The images written before it were kept.",
+                (int)m_nFramesDone);
         } else if (SaveFrameImage(name, m_pOutputImage)) {
             return TRUE;
         } else {
-            strReason.Format("The run was stopped: the image \"%s\" could not be written (the folder cannot "
-                             "be written or the disk is full). The images written before it were kept.",
-                             name);
+            strReason.Format(
+                "The run was stopped: the image \"%s\" could not be written (the folder cannot "
+                "be written or the disk is full). The images written before it were kept.",
+                name);
         }
     } else {
         return TRUE;

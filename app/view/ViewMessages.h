@@ -5,7 +5,7 @@
 #include <windows.h>
 
 enum {
-    WM_VIEW_RUN_ENDED = WM_APP + 1,   // a run's worker has finished its run
-    WM_VIEW_RUN_FAILED,               // a run ended on an error: m_strRunFailure says which
-    WM_VIEW_END_RUN,                  // end a run that goes on (the main window closes)
+    WM_VIEW_RUN_ENDED = WM_APP + 1,  // a run's worker has finished its run
+    WM_VIEW_RUN_FAILED,              // a run ended on an error: m_strRunFailure says which
+    WM_VIEW_END_RUN,                 // end a run that goes on (the main window closes)
 };

@@ -25,8 +25,8 @@ using namespace viewtest;
 
 namespace {
 
-const WPARAM kProbe = 0x5A41524E;   // marks the probes among other WM_NULLs
-std::atomic<LONG> g_answered{0};    // the number of the last probe taken
+const WPARAM kProbe = 0x5A41524E;  // marks the probes among other WM_NULLs
+std::atomic<LONG> g_answered{0};   // the number of the last probe taken
 HANDLE g_answer = nullptr;
 
 LRESULT CALLBACK TakeMessageHook(int code, WPARAM removed, LPARAM lParam) {
@@ -99,19 +99,17 @@ int main() {
     g_answer = CreateEventA(nullptr, FALSE, FALSE, nullptr);
     winui::Options options;
     options.timeoutMs = 3600000;
-    int rc = winui::RunProgram(winui::AtMainWindow([=](HWND) {
-                                   winui::OnUi([] {
-                                       SetWindowsHookExA(WH_GETMESSAGE, TakeMessageHook, nullptr,
-                                                         GetCurrentThreadId());
-                                   });
-                                   const std::string folder = TempFolder("latency");
-                                   const std::string video = folder + "clip.avi";
-                                   MakeVideo(video, width, height, 600);
-                                   std::printf("input %d x %d, %d s a run\n", width, height, seconds);
-                                   Print("x2", Measure(video, false, seconds));
-                                   Print("x4", Measure(video, true, seconds));
-                                   std::fflush(stdout);
-                               }),
-                               options);
+    int rc = winui::RunProgram(
+        winui::AtMainWindow([=](HWND) {
+            winui::OnUi([] { SetWindowsHookExA(WH_GETMESSAGE, TakeMessageHook, nullptr, GetCurrentThreadId()); });
+            const std::string folder = TempFolder("latency");
+            const std::string video = folder + "clip.avi";
+            MakeVideo(video, width, height, 600);
+            std::printf("input %d x %d, %d s a run\n", width, height, seconds);
+            Print("x2", Measure(video, false, seconds));
+            Print("x4", Measure(video, true, seconds));
+            std::fflush(stdout);
+        }),
+        options);
     return rc;
 }

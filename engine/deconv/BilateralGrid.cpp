@@ -60,8 +60,8 @@ BilateralCell TrilinearInterpolate(const BilateralGrid& grid, double x, double y
     return sum;
 }
 
-BilateralGrid SplatBilateralGrid(const ColumnArray2D& input, const ColumnArray2D& base,
-                                 double spatialSigma, double rangeSigma, double& minBase) {
+BilateralGrid SplatBilateralGrid(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma,
+                                 double rangeSigma, double& minBase) {
     const uint32_t W = input.Width(), H = input.Height();
     const double s = spatialSigma, r = rangeSigma;
 
@@ -101,9 +101,8 @@ void BlurBilateralGrid(BilateralGrid& grid) {
     }
 }
 
-void BilateralGridFilter(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma,
-                         double rangeSigma, bool earlyDivision, ColumnArray2D& weight,
-                         ColumnArray2D& result) {
+void BilateralGridFilter(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma, double rangeSigma,
+                         bool earlyDivision, ColumnArray2D& weight, ColumnArray2D& result) {
     const uint32_t W = input.Width(), H = input.Height();
     const double s = spatialSigma, r = rangeSigma;
 
@@ -125,8 +124,7 @@ void BilateralGridFilter(const ColumnArray2D& input, const ColumnArray2D& base, 
     // Slicing: the pixel's own, unrounded grid coordinates.
     for (uint32_t x = 0; x < W; ++x) {
         for (uint32_t y = 0; y < H; ++y) {
-            const BilateralCell d =
-                TrilinearInterpolate(grid, x / s + 2, y / s + 2, (base(x, y) - minBase) / r + 2);
+            const BilateralCell d = TrilinearInterpolate(grid, x / s + 2, y / s + 2, (base(x, y) - minBase) / r + 2);
             if (earlyDivision) {
                 result(x, y) = d.value;
             } else {

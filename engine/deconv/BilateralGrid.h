@@ -90,8 +90,8 @@ private:
 // Splatting: a grid with two empty cells beyond the splatted ones on every
 // side; each pixel adds (input, 1) to its nearest cell. minBase receives the
 // smallest base value, the origin of the range axis.
-BilateralGrid SplatBilateralGrid(const ColumnArray2D& input, const ColumnArray2D& base,
-                                 double spatialSigma, double rangeSigma, double& minBase);
+BilateralGrid SplatBilateralGrid(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma,
+                                 double rangeSigma, double& minBase);
 // Blurring: two [1 2 1]/4 passes along x, y and z, in this order; the outer
 // faces of the grid are never written.
 void BlurBilateralGrid(BilateralGrid& grid);
@@ -100,9 +100,8 @@ void BlurBilateralGrid(BilateralGrid& grid);
 // the grid is normalised before slicing and weight is left as it was;
 // without it each pixel's interpolated weight goes to weight and the value
 // divided by it to result. weight and result may be the same array.
-void BilateralGridFilter(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma,
-                         double rangeSigma, bool earlyDivision, ColumnArray2D& weight,
-                         ColumnArray2D& result);
+void BilateralGridFilter(const ColumnArray2D& input, const ColumnArray2D& base, double spatialSigma, double rangeSigma,
+                         bool earlyDivision, ColumnArray2D& weight, ColumnArray2D& result);
 
 // Reads the (value, weight) pair at grid coordinates (x, y, z), each not
 // negative; coordinates past the last index use the last cell.

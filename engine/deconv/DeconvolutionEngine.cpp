@@ -17,26 +17,21 @@ namespace {
 
 double* AllocPlane(size_t n) { return static_cast<double*>(std::malloc(n * sizeof(double))); }
 
-double* FftwPlane(size_t n, bool zero)
-{
+double* FftwPlane(size_t n, bool zero) {
     double* p = static_cast<double*>(fftw_malloc(n * sizeof(double)));
-    if (zero && n != 0)
-        std::memset(p, 0, n * sizeof(double));
+    if (zero && n != 0) std::memset(p, 0, n * sizeof(double));
     return p;
 }
 
-ComplexValue* FftwSpectrum(size_t n, bool zero)
-{
+ComplexValue* FftwSpectrum(size_t n, bool zero) {
     ComplexValue* p = static_cast<ComplexValue*>(fftw_malloc(n * sizeof(ComplexValue)));
-    if (zero && n != 0)
-        std::memset(p, 0, n * sizeof(ComplexValue));
+    if (zero && n != 0) std::memset(p, 0, n * sizeof(ComplexValue));
     return p;
 }
 
 }  // namespace
 
-void SumOfSquaredMagnitudes(const ComplexValue* a, const ComplexValue* b, double* value)
-{
+void SumOfSquaredMagnitudes(const ComplexValue* a, const ComplexValue* b, double* value) {
     *value = ((*a)[0] * (*a)[0] + (*a)[1] * (*a)[1]) + ((*b)[0] * (*b)[0] + (*b)[1] * (*b)[1]);
 }
 
@@ -69,18 +64,14 @@ CImageDeconvolutionEngine::CImageDeconvolutionEngine()
       m_pWorkPlaneA(nullptr),
       m_pWorkPlaneB(nullptr),
       m_pWorkSpectrum(nullptr),
-      m_bKernelSpectra(false)
-{
-}
+      m_bKernelSpectra(false) {}
 
-CImageDeconvolutionEngine::~CImageDeconvolutionEngine()
-{
+CImageDeconvolutionEngine::~CImageDeconvolutionEngine() {
     ReleaseSetup();
     FreeAndClear(m_pKernel);
 }
 
-void CImageDeconvolutionEngine::ReleaseWorkPlanes()
-{
+void CImageDeconvolutionEngine::ReleaseWorkPlanes() {
     FftwFreeAndClear(m_pConjDxRow);
     FftwFreeAndClear(m_pConjDyColumn);
     FreeAndClear(m_pWorkPlaneA);
@@ -88,8 +79,7 @@ void CImageDeconvolutionEngine::ReleaseWorkPlanes()
     FftwFreeAndClear(m_pWorkSpectrum);
 }
 
-void CImageDeconvolutionEngine::ReleaseSetup()
-{
+void CImageDeconvolutionEngine::ReleaseSetup() {
     ReleaseWorkPlanes();
     FreeAndClear(m_pResult);
     DeleteAndClear(m_pForwardFFT);
@@ -103,22 +93,19 @@ void CImageDeconvolutionEngine::ReleaseSetup()
     FftwFreeAndClear(m_pGradientPower);
 }
 
-void CImageDeconvolutionEngine::ForwardTransform(const double* plane, ComplexValue* spectrum)
-{
+void CImageDeconvolutionEngine::ForwardTransform(const double* plane, ComplexValue* spectrum) {
     m_pForwardFFT->SetRealInput(plane, 0);
     m_pForwardFFT->Execute();
     m_pForwardFFT->GetComplexOutput(spectrum, 0);
 }
 
-void CImageDeconvolutionEngine::BackwardTransform(const ComplexValue* spectrum, double* plane)
-{
+void CImageDeconvolutionEngine::BackwardTransform(const ComplexValue* spectrum, double* plane) {
     m_pBackwardFFT->SetComplexInput(spectrum, 0);
     m_pBackwardFFT->Execute();
     m_pBackwardFFT->GetRealOutput(plane, 0);
 }
 
-int CImageDeconvolutionEngine::Setup(double* observed, int width, int height, int reserved)
-{
+int CImageDeconvolutionEngine::Setup(double* observed, int width, int height, int reserved) {
     ReleaseSetup();
     // The kernel spectra are made anew (zero) below; the kernel copy alone
     // cannot stand for them.
@@ -138,8 +125,7 @@ int CImageDeconvolutionEngine::Setup(double* observed, int width, int height, in
     return 0;
 }
 
-void CImageDeconvolutionEngine::PrepareGradientSpectra()
-{
+void CImageDeconvolutionEngine::PrepareGradientSpectra() {
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
@@ -160,14 +146,12 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
     ComplexValue* spectrumY = spectrumOf(filterY, m_pConjDy);
 
     m_pGradientPower = FftwPlane(n, false);
-    ForEachComplexPairToReal(spectrumX, spectrumY, m_pGradientPower, SumOfSquaredMagnitudes, W, H,
-                             0);
+    ForEachComplexPairToReal(spectrumX, spectrumY, m_pGradientPower, SumOfSquaredMagnitudes, W, H, 0);
 
     // Zeroed so that nothing undefined is read before the observed plane and
     // the kernel are given.
     m_pBlurredSpectrum = FftwSpectrum(n, true);
-    if (m_pBlurred != nullptr)
-        ForwardTransform(m_pBlurred, m_pBlurredSpectrum);
+    if (m_pBlurred != nullptr) ForwardTransform(m_pBlurred, m_pBlurredSpectrum);
 
     fftw_free(spectrumX);
     fftw_free(spectrumY);
@@ -187,8 +171,7 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra()
 // equal to the first, bit for bit, and the gradient power equal to their
 // magnitudes summed as SumOfSquaredMagnitudes sums them), the inner
 // iterations read one row and one column instead of three whole planes.
-void CImageDeconvolutionEngine::FindSeparableGradients()
-{
+void CImageDeconvolutionEngine::FindSeparableGradients() {
     FftwFreeAndClear(m_pConjDxRow);
     FftwFreeAndClear(m_pConjDyColumn);
     const size_t W = static_cast<size_t>(m_nWidth);
@@ -205,8 +188,7 @@ void CImageDeconvolutionEngine::FindSeparableGradients()
                 return;
             double power;
             SumOfSquaredMagnitudes(&dx, &dy, &power);
-            if (!same(&power, &m_pGradientPower[y * W + x]))
-                return;
+            if (!same(&power, &m_pGradientPower[y * W + x])) return;
         }
     m_pConjDxRow = FftwSpectrum(W, false);
     m_pConjDyColumn = FftwSpectrum(H, false);
@@ -220,8 +202,7 @@ void CImageDeconvolutionEngine::FindSeparableGradients()
     }
 }
 
-int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, int kernelHeight)
-{
+int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, int kernelHeight) {
     // A kernel that cannot be placed in the plane is not taken; the previous
     // one stays.
     if (m_pForwardFFT == nullptr || kernel == nullptr || kernelWidth <= 0 || kernelHeight <= 0 ||
@@ -250,18 +231,15 @@ int CImageDeconvolutionEngine::SetKernel(const double* kernel, int kernelWidth, 
     return 0;
 }
 
-int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
-{
+int CImageDeconvolutionEngine::SetBlurredImage(double* observed) {
     m_pBlurred = observed;
-    if (observed == nullptr || m_pForwardFFT == nullptr)
-        return 0;
+    if (observed == nullptr || m_pForwardFFT == nullptr) return 0;
     const size_t n = static_cast<size_t>(m_nWidth) * m_nHeight;
     // B^ = the forward transform of the plane, and conj(K^) * B^, in one pass
     // over the transform's output (the products as ComplexMultiply forms them).
     LoadRealPlane(observed, static_cast<ComplexValue*>(m_pForwardFFT->GetInputBuffer()), n);
     m_pForwardFFT->Execute();
-    const ComplexValue* spectrum =
-        static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
+    const ComplexValue* spectrum = static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
     KeepSpectrumAndProduct(spectrum, m_pConjK, m_pBlurredSpectrum, m_pConjKB, n);
     return 0;
 }
@@ -277,13 +255,11 @@ int CImageDeconvolutionEngine::SetBlurredImage(double* observed)
 //      (as the backward object's Execute divides) and both norms.
 // The working planes are kept from one call to the next, so that a frame
 // does not fault in fresh memory.
-int CImageDeconvolutionEngine::Deconvolve(double lambda)
-{
+int CImageDeconvolutionEngine::Deconvolve(double lambda) {
     // Nothing to work on before Setup and an observed plane; without a
     // kernel there is no blur to remove (and the zero kernel spectra of a
     // set-up would divide by zero).
-    if (m_pResult == nullptr || m_pBlurred == nullptr)
-        return 0;
+    if (m_pResult == nullptr || m_pBlurred == nullptr) return 0;
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
@@ -304,12 +280,10 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
         m_pWorkSpectrum = FftwSpectrum(n, false);  // a transform writes it
     }
     ComplexValue* forwardIn = static_cast<ComplexValue*>(m_pForwardFFT->GetInputBuffer());
-    const ComplexValue* spectrumWx =
-        static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
+    const ComplexValue* spectrumWx = static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
     ComplexValue* spectrumWy = m_pWorkSpectrum;
     ComplexValue* backwardIn = static_cast<ComplexValue*>(m_pBackwardFFT->GetInputBuffer());
-    const ComplexValue* backwardOut =
-        static_cast<const ComplexValue*>(m_pBackwardFFT->GetOutputBuffer());
+    const ComplexValue* backwardOut = static_cast<const ComplexValue*>(m_pBackwardFFT->GetOutputBuffer());
     const double divisor = m_pBackwardFFT->PlaneSizeDivisor();
 
     // The estimate starts as the observed plane, which is only read; new
@@ -334,11 +308,11 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
             // X^ = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
             //      / (c * (|Dx^|^2 + |Dy^|^2) + |K^|^2).
             if (m_pConjDxRow != nullptr)
-                SolveSpectrumSeparable(spectrumWx, m_pConjDxRow, spectrumWy, m_pConjDyColumn,
-                                       m_pConjKB, m_pKernelPower, c, backwardIn, W, H);
+                SolveSpectrumSeparable(spectrumWx, m_pConjDxRow, spectrumWy, m_pConjDyColumn, m_pConjKB, m_pKernelPower,
+                                       c, backwardIn, W, H);
             else
-                SolveSpectrum(spectrumWx, m_pConjDx, spectrumWy, m_pConjDy, m_pConjKB,
-                              m_pGradientPower, m_pKernelPower, c, backwardIn, n);
+                SolveSpectrum(spectrumWx, m_pConjDx, spectrumWy, m_pConjDy, m_pConjKB, m_pGradientPower, m_pKernelPower,
+                              c, backwardIn, n);
             fftw_execute(m_pBackwardFFT->Plan());
 
             double change = 0.0;
@@ -348,8 +322,7 @@ int CImageDeconvolutionEngine::Deconvolve(double lambda)
             next = x == m_pWorkPlaneA ? m_pWorkPlaneB : m_pWorkPlaneA;
 
             // A quotient that is not a number (all-zero estimate) never passes.
-            if (std::sqrt(change) / std::sqrt(norm) < tolerance)
-                break;
+            if (std::sqrt(change) / std::sqrt(norm) < tolerance) break;
         }
 
         const double following = beta * m_dBetaRate;
@@ -369,8 +342,7 @@ int CImageDeconvolutionEngine::Reserved4(int, int, int, int, int, int) { return 
 int CImageDeconvolutionEngine::Reserved5() { return 0; }
 int CImageDeconvolutionEngine::Reserved6(int) { return 0; }
 
-void CImageDeconvolutionEngine::InitParameters()
-{
+void CImageDeconvolutionEngine::InitParameters() {
     m_nMaxIter = 50;
     m_dTolerance = 0.0005;
     m_dBetaMax = 1048576.0;

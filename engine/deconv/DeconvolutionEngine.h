@@ -41,10 +41,9 @@ public:
     // (-1 means 6); layerWeights holds levels - 1 weights; when keep is 1 the
     // last four arguments receive malloc'd copies (smoothed detail layers,
     // detail layers, base result, further results). Returns 0.
-    virtual int DeconvolveMultiScale(double lambda, int unused1, int unused2, int levels,
-                                     double* layerWeights, int keep,
-                                     double** smoothedDetails, double** details,
-                                     double** baseResult, double** levelResults);
+    virtual int DeconvolveMultiScale(double lambda, int unused1, int unused2, int levels, double* layerWeights,
+                                     int keep, double** smoothedDetails, double** details, double** baseResult,
+                                     double** levelResults);
 
     // Placeholders: ignore their arguments and return 0.
     virtual int Reserved1(int, int, int);
@@ -82,21 +81,21 @@ public:
     double* m_pResult;              // result plane, W * H doubles (malloc)
     int m_nWidth;
     int m_nHeight;
-    int m_nReserved;                // fourth argument of Setup, kept
-    double m_dTolerance;            // relative-change tolerance of the inner iterations
-    int m_nMaxIter;                 // inner iterations per beta: at most half of it
-    double m_dBetaLimit;            // beta limit of the latest Deconvolve
-    double m_dBetaMax;              // upper bound of the beta limit
-    double m_dBetaStart;            // first beta of every Deconvolve
-    double m_dBetaRate;             // growth of beta per outer iteration
-    ComplexValue* m_pConjDx;        // conj(Dx^), horizontal difference filter
-    ComplexValue* m_pConjDy;        // conj(Dy^), vertical difference filter
-    ComplexValue* m_pConjKB;        // conj(K^) * B^, the data term
-    ComplexValue* m_pConjK;         // conj(K^)
+    int m_nReserved;                   // fourth argument of Setup, kept
+    double m_dTolerance;               // relative-change tolerance of the inner iterations
+    int m_nMaxIter;                    // inner iterations per beta: at most half of it
+    double m_dBetaLimit;               // beta limit of the latest Deconvolve
+    double m_dBetaMax;                 // upper bound of the beta limit
+    double m_dBetaStart;               // first beta of every Deconvolve
+    double m_dBetaRate;                // growth of beta per outer iteration
+    ComplexValue* m_pConjDx;           // conj(Dx^), horizontal difference filter
+    ComplexValue* m_pConjDy;           // conj(Dy^), vertical difference filter
+    ComplexValue* m_pConjKB;           // conj(K^) * B^, the data term
+    ComplexValue* m_pConjK;            // conj(K^)
     ComplexValue* m_pBlurredSpectrum;  // B^
-    double* m_pKernelPower;         // |K^|^2
-    double* m_pGradientPower;       // |Dx^|^2 + |Dy^|^2
-    double* m_pKernel;              // copy of the caller's kernel (malloc)
+    double* m_pKernelPower;            // |K^|^2
+    double* m_pGradientPower;          // |Dx^|^2 + |Dy^|^2
+    double* m_pKernel;                 // copy of the caller's kernel (malloc)
     int m_nKernelWidth;
     int m_nKernelHeight;
     // conj(Dx^) as one row (W) and conj(Dy^) as one column (H), when the
@@ -114,7 +113,7 @@ private:
     // Frees the working planes that Deconvolve keeps from one call to the next.
     void ReleaseWorkPlanes();
 
-    double* m_pWorkPlaneA;          // estimates, taking turns (W x H, malloc)
+    double* m_pWorkPlaneA;  // estimates, taking turns (W x H, malloc)
     double* m_pWorkPlaneB;
     ComplexValue* m_pWorkSpectrum;  // Wy^ (W x H, fftw_malloc)
     bool m_bKernelSpectra;          // SetKernel has filled the kernel spectra of this set-up

@@ -13,8 +13,7 @@ namespace {
 
 // Soft shrinkage of one gradient: sign(g) * max(|g| - t, 0), the sign of 0
 // taken as +1.
-inline double Shrink(double g, double t)
-{
+inline double Shrink(double g, double t) {
     double magnitude = std::fabs(g) - t;
     magnitude = magnitude > 0.0 ? magnitude : 0.0;
     return g < 0.0 ? -magnitude : magnitude;
@@ -29,14 +28,12 @@ inline double Shrink(double g, double t)
 typedef double Vec8 __attribute__((vector_size(64)));
 typedef double Vec4 __attribute__((vector_size(32)));
 
-ENGINE_VEC_INLINE Vec8 Load8(const double* p)
-{
+ENGINE_VEC_INLINE Vec8 Load8(const double* p) {
     Vec8 v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-ENGINE_VEC_INLINE Vec4 Load4(const double* p)
-{
+ENGINE_VEC_INLINE Vec4 Load4(const double* p) {
     Vec4 v;
     std::memcpy(&v, p, sizeof v);
     return v;
@@ -45,8 +42,7 @@ ENGINE_VEC_INLINE void Store8(double* p, Vec8 v) { std::memcpy(p, &v, sizeof v);
 ENGINE_VEC_INLINE void Store4(double* p, Vec4 v) { std::memcpy(p, &v, sizeof v); }
 
 // Shrink, lane by lane: |g| - t clamped at 0, negated where g < 0.
-ENGINE_VEC_INLINE Vec8 Shrink8(Vec8 g, double t)
-{
+ENGINE_VEC_INLINE Vec8 Shrink8(Vec8 g, double t) {
     const Vec8 zero = {};
     const Vec8 magnitude = (g < zero ? -g : g) - t;
     const Vec8 clamped = magnitude > zero ? magnitude : zero;
@@ -54,8 +50,7 @@ ENGINE_VEC_INLINE Vec8 Shrink8(Vec8 g, double t)
 }
 
 // Eight reals into eight complex elements with imaginary parts 0.
-ENGINE_VEC_INLINE void StoreAsComplex(ComplexValue* out, Vec8 v)
-{
+ENGINE_VEC_INLINE void StoreAsComplex(ComplexValue* out, Vec8 v) {
     const Vec8 zero = {};
     Store8(&out[0][0], __builtin_shufflevector(v, zero, 0, 8, 1, 9, 2, 10, 3, 11));
     Store8(&out[4][0], __builtin_shufflevector(v, zero, 4, 12, 5, 13, 6, 14, 7, 15));
@@ -63,8 +58,7 @@ ENGINE_VEC_INLINE void StoreAsComplex(ComplexValue* out, Vec8 v)
 
 // Four complex products a * b, formed as ComplexMultiply forms them:
 // re = a.re b.re - a.im b.im, im = a.im b.re + a.re b.im.
-ENGINE_VEC_INLINE Vec8 ComplexMultiply4(Vec8 a, Vec8 b)
-{
+ENGINE_VEC_INLINE Vec8 ComplexMultiply4(Vec8 a, Vec8 b) {
     const Vec8 swapped = __builtin_shufflevector(a, a, 1, 0, 3, 2, 5, 4, 7, 6);
     const Vec8 bRe = __builtin_shufflevector(b, b, 0, 0, 2, 2, 4, 4, 6, 6);
     const Vec8 bIm = __builtin_shufflevector(b, b, 1, 1, 3, 3, 5, 5, 7, 7);
@@ -77,11 +71,9 @@ ENGINE_VEC_INLINE Vec8 ComplexMultiply4(Vec8 a, Vec8 b)
 namespace DeconvolutionPasses {
 
 ZARN_VECTOR_CLONES
-void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
-{
+void LoadRealPlane(const double* plane, ComplexValue* input, size_t n) {
     size_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        StoreAsComplex(input + i, Load8(plane + i));
+    for (; i + 8 <= n; i += 8) StoreAsComplex(input + i, Load8(plane + i));
     for (; i < n; ++i) {
         input[i][0] = plane[i];
         input[i][1] = 0.0;
@@ -89,14 +81,12 @@ void LoadRealPlane(const double* plane, ComplexValue* input, size_t n)
 }
 
 ZARN_VECTOR_CLONES
-void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
-{
+void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned H, double t) {
     for (unsigned r = 0; r < H; ++r) {
         const double* row = x + static_cast<size_t>(r) * W;
         ComplexValue* in = input + static_cast<size_t>(r) * W;
         unsigned c = 0;
-        for (; c + 8 < W; c += 8)
-            StoreAsComplex(in + c, Shrink8(Load8(row + c + 1) - Load8(row + c), t));
+        for (; c + 8 < W; c += 8) StoreAsComplex(in + c, Shrink8(Load8(row + c + 1) - Load8(row + c), t));
         for (; c + 1 < W; ++c) {
             in[c][0] = Shrink(row[c + 1] - row[c], t);
             in[c][1] = 0.0;
@@ -107,12 +97,10 @@ void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned 
 }
 
 ZARN_VECTOR_CLONES
-void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned H, double t)
-{
+void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned H, double t) {
     const size_t inner = static_cast<size_t>(W) * (H - 1);
     size_t i = 0;
-    for (; i + 8 <= inner; i += 8)
-        StoreAsComplex(input + i, Shrink8(Load8(x + i + W) - Load8(x + i), t));
+    for (; i + 8 <= inner; i += 8) StoreAsComplex(input + i, Shrink8(Load8(x + i + W) - Load8(x + i), t));
     for (; i < inner; ++i) {
         input[i][0] = Shrink(x[i + W] - x[i], t);
         input[i][1] = 0.0;
@@ -124,9 +112,8 @@ void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned 
 }
 
 ZARN_VECTOR_CLONES
-void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* factor,
-                            ComplexValue* kept, ComplexValue* product, size_t n)
-{
+void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* factor, ComplexValue* kept,
+                            ComplexValue* product, size_t n) {
     size_t k = 0;
     for (; k + 4 <= n; k += 4) {
         const Vec8 b = Load8(&spectrum[k][0]);
@@ -145,18 +132,15 @@ void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* fa
 
 ZARN_VECTOR_CLONES
 void SolveSpectrum(const ComplexValue* wx, const ComplexValue* conjDx, const ComplexValue* wy,
-                   const ComplexValue* conjDy, const ComplexValue* conjKB,
-                   const double* gradientPower, const double* kernelPower, double c,
-                   ComplexValue* out, size_t n)
-{
+                   const ComplexValue* conjDy, const ComplexValue* conjKB, const double* gradientPower,
+                   const double* kernelPower, double c, ComplexValue* out, size_t n) {
     size_t k = 0;
     for (; k + 4 <= n; k += 4) {
         const Vec8 px = ComplexMultiply4(Load8(&wx[k][0]), Load8(&conjDx[k][0]));
         const Vec8 py = ComplexMultiply4(Load8(&wy[k][0]), Load8(&conjDy[k][0]));
         const Vec8 sum = px + py;
         const Vec4 denominator = c * Load4(gradientPower + k) + Load4(kernelPower + k);
-        const Vec8 pairs =
-            __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
+        const Vec8 pairs = __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
         Store8(&out[k][0], (c * sum + Load8(&conjKB[k][0])) / pairs);
     }
     for (; k < n; ++k) {
@@ -174,11 +158,9 @@ void SolveSpectrum(const ComplexValue* wx, const ComplexValue* conjDx, const Com
 }
 
 ZARN_VECTOR_CLONES
-void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRow,
-                            const ComplexValue* wy, const ComplexValue* conjDyColumn,
-                            const ComplexValue* conjKB, const double* kernelPower, double c,
-                            ComplexValue* out, unsigned W, unsigned H)
-{
+void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRow, const ComplexValue* wy,
+                            const ComplexValue* conjDyColumn, const ComplexValue* conjKB, const double* kernelPower,
+                            double c, ComplexValue* out, unsigned W, unsigned H) {
     for (unsigned y = 0; y < H; ++y) {
         const size_t row = static_cast<size_t>(y) * W;
         const double dyRe = conjDyColumn[y][0];
@@ -196,8 +178,7 @@ void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRo
             const Vec4 dxIm = __builtin_shufflevector(dx, dx, 1, 3, 5, 7);
             const Vec4 power = (dxRe * dxRe + dxIm * dxIm) + powerY;
             const Vec4 denominator = c * power + Load4(kernelPower + k);
-            const Vec8 pairs =
-                __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
+            const Vec8 pairs = __builtin_shufflevector(denominator, denominator, 0, 0, 1, 1, 2, 2, 3, 3);
             Store8(&out[k][0], (c * sum + Load8(&conjKB[k][0])) / pairs);
         }
         for (; x < W; ++x) {
@@ -219,9 +200,8 @@ void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRo
 }
 
 ZARN_VECTOR_CLONES
-void TakeEstimate(const ComplexValue* transformed, double divisor, const double* x, double* next,
-                  size_t n, double* change, double* norm)
-{
+void TakeEstimate(const ComplexValue* transformed, double divisor, const double* x, double* next, size_t n,
+                  double* change, double* norm) {
     double sumChange = 0.0;
     double sumNorm = 0.0;
     size_t k = 0;

@@ -23,8 +23,8 @@ void LoadShrunkDiffX(const double* x, ComplexValue* input, unsigned W, unsigned 
 void LoadShrunkDiffY(const double* x, ComplexValue* input, unsigned W, unsigned H, double t);
 
 // kept = spectrum; product = factor * spectrum, as ComplexMultiply forms it.
-void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* factor,
-                            ComplexValue* kept, ComplexValue* product, size_t n);
+void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* factor, ComplexValue* kept,
+                            ComplexValue* product, size_t n);
 
 // The x step of one inner iteration, element by element:
 // out = (c * (Wx^ conj(Dx^) + Wy^ conj(Dy^)) + conj(K^) B^)
@@ -32,23 +32,21 @@ void KeepSpectrumAndProduct(const ComplexValue* spectrum, const ComplexValue* fa
 // the products as ComplexMultiply, the sum as ComplexAdd, the denominator
 // as the scaled gradient power plus the kernel power (vdAdd).
 void SolveSpectrum(const ComplexValue* wx, const ComplexValue* conjDx, const ComplexValue* wy,
-                   const ComplexValue* conjDy, const ComplexValue* conjKB,
-                   const double* gradientPower, const double* kernelPower, double c,
-                   ComplexValue* out, size_t n);
+                   const ComplexValue* conjDy, const ComplexValue* conjKB, const double* gradientPower,
+                   const double* kernelPower, double c, ComplexValue* out, size_t n);
 
 // SolveSpectrum for gradient spectra that vary along one direction each:
 // conj(Dx^) is one row, conj(Dy^) one column, and the gradient power is
 // formed from them as SumOfSquaredMagnitudes forms it.
-void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRow,
-                            const ComplexValue* wy, const ComplexValue* conjDyColumn,
-                            const ComplexValue* conjKB, const double* kernelPower, double c,
-                            ComplexValue* out, unsigned W, unsigned H);
+void SolveSpectrumSeparable(const ComplexValue* wx, const ComplexValue* conjDxRow, const ComplexValue* wy,
+                            const ComplexValue* conjDyColumn, const ComplexValue* conjKB, const double* kernelPower,
+                            double c, ComplexValue* out, unsigned W, unsigned H);
 
 // next = real parts of the backward transform divided by divisor (as the
 // backward object's Execute divides); returns in change and norm the sums of
 // (next - x)^2 and next^2, each taken in index order (NormOfDifference,
 // VectorNorm, before their square roots).
-void TakeEstimate(const ComplexValue* transformed, double divisor, const double* x, double* next,
-                  size_t n, double* change, double* norm);
+void TakeEstimate(const ComplexValue* transformed, double divisor, const double* x, double* next, size_t n,
+                  double* change, double* norm);
 
 }  // namespace DeconvolutionPasses

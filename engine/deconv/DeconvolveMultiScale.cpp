@@ -18,11 +18,9 @@
 namespace {
 
 // A malloc'd copy of count doubles (a block of no elements for count 0).
-double* CopyBlock(const double* from, size_t count)
-{
+double* CopyBlock(const double* from, size_t count) {
     double* to = static_cast<double*>(std::malloc(count * sizeof(double)));
-    if (count != 0)
-        std::memcpy(to, from, count * sizeof(double));
+    if (count != 0) std::memcpy(to, from, count * sizeof(double));
     return to;
 }
 
@@ -30,20 +28,15 @@ bool LevelUsed(double layerWeight) { return std::fabs(layerWeight) >= 1e-10; }
 
 }  // namespace
 
-int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1*/, int /*unused2*/,
-                                                    int levels, double* layerWeights, int keep,
-                                                    double** smoothedDetails, double** details,
-                                                    double** baseResult, double** levelResults)
-{
+int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1*/, int /*unused2*/, int levels,
+                                                    double* layerWeights, int keep, double** smoothedDetails,
+                                                    double** details, double** baseResult, double** levelResults) {
     // -1 asks for six levels; other counts below 1 do the base level alone.
-    if (levels == -1)
-        levels = 6;
-    if (levels < 1)
-        levels = 1;
+    if (levels == -1) levels = 6;
+    if (levels < 1) levels = 1;
 
     // Nothing to work on before Setup.
-    if (m_pResult == nullptr)
-        return 0;
+    if (m_pResult == nullptr) return 0;
 
     const size_t n = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
     const int count = static_cast<int>(n);
@@ -52,8 +45,7 @@ int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1
     double* L = static_cast<double*>(std::calloc(static_cast<size_t>(levels) * n, sizeof(double)));
     double* D = static_cast<double*>(std::calloc(layers * n + 1, sizeof(double)));
     double* half = static_cast<double*>(std::malloc(n * sizeof(double)));
-    for (size_t i = 0; i < n; ++i)
-        half[i] = 0.5;
+    for (size_t i = 0; i < n; ++i) half[i] = 0.5;
 
     // The base result and one result per used level.
     Deconvolve(lambda);
@@ -73,15 +65,13 @@ int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1
 
     // Detail layers, shifted into 0..1 around 0.5 for the filter.
     for (size_t k = 0; k < layers; ++k) {
-        if (!LevelUsed(layerWeights[k]))
-            continue;
+        if (!LevelUsed(layerWeights[k])) continue;
         double* Dk = D + k * n;
         vdSub(count, L, L + (k + 1) * n, Dk);
         vdMul(count, Dk, half, Dk);
         vdAdd(count, Dk, half, Dk);
     }
-    if (keep == 1)
-        *details = CopyBlock(D, layers * n);
+    if (keep == 1) *details = CopyBlock(D, layers * n);
 
     // Smooth each detail layer under its own guidance and shift it back.
     double* T = static_cast<double*>(std::malloc(n * sizeof(double)));
@@ -98,8 +88,7 @@ int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1
     params.reserved3 = 9.0;
     params.reserved4 = 7.0;
     for (size_t k = 0; k < layers; ++k) {
-        if (!LevelUsed(layerWeights[k]))
-            continue;
+        if (!LevelUsed(layerWeights[k])) continue;
         double* Dk = D + k * n;
         params.input = Dk;
         params.base = Dk;
@@ -111,15 +100,12 @@ int CImageDeconvolutionEngine::DeconvolveMultiScale(double lambda, int /*unused1
     // The base result less the weighted smoothed layers.
     std::memcpy(m_pResult, L, n * sizeof(double));
     for (size_t k = 0; k < layers; ++k) {
-        if (!LevelUsed(layerWeights[k]))
-            continue;
+        if (!LevelUsed(layerWeights[k])) continue;
         const double w = layerWeights[k];
         const double* Dk = D + k * n;
-        for (size_t i = 0; i < n; ++i)
-            m_pResult[i] = m_pResult[i] - w * Dk[i];
+        for (size_t i = 0; i < n; ++i) m_pResult[i] = m_pResult[i] - w * Dk[i];
     }
-    if (keep == 1)
-        *smoothedDetails = CopyBlock(D, layers * n);
+    if (keep == 1) *smoothedDetails = CopyBlock(D, layers * n);
 
     std::free(L);
     std::free(D);

@@ -2,8 +2,7 @@
 
 CVideoSRDeconvolutionEngine::~CVideoSRDeconvolutionEngine() {}
 
-void CVideoSRDeconvolutionEngine::InitParameters()
-{
+void CVideoSRDeconvolutionEngine::InitParameters() {
     m_nMaxIter = 50;
     m_dTolerance = 0.005;
     m_dBetaMax = 1048576.0;

@@ -19,8 +19,8 @@ public:
     std::ostream* Stream() const { return m_stream; }
 
 private:
-    bool m_fatal;            // set on the fatal-error instance
-    bool m_enabled;          // set on both instances
+    bool m_fatal;    // set on the fatal-error instance
+    bool m_enabled;  // set on both instances
     std::string m_prefix;
     std::ostream* m_stream;  // standard error
 };

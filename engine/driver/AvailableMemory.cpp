@@ -49,8 +49,7 @@ struct Hierarchy {
     const char* inactive;  // memory.stat line of the file pages dropped first
 };
 const Hierarchy kUnified = {true, "memory.max", "memory.current", "inactive_file"};
-const Hierarchy kPerController = {false, "memory.limit_in_bytes", "memory.usage_in_bytes",
-                                  "total_inactive_file"};
+const Hierarchy kPerController = {false, "memory.limit_in_bytes", "memory.usage_in_bytes", "total_inactive_file"};
 
 // The process's group in the hierarchy, from lines "id:controllers:path"
 // (the unified one is "0::path"); false when it has none there.
@@ -78,8 +77,7 @@ bool OwnGroup(const MemorySources& sources, const Hierarchy& h, std::string& pat
 // Where the hierarchy is mounted: the mount point and the group the mount
 // shows at it. mountinfo lines read "id parent dev root mountpoint options
 // [optional fields] - type source super-options".
-bool Mount(const MemorySources& sources, const Hierarchy& h, std::string& point,
-           std::string& root) {
+bool Mount(const MemorySources& sources, const Hierarchy& h, std::string& point, std::string& root) {
     std::ifstream in(sources.mounts);
     std::string line;
     while (std::getline(in, line)) {
@@ -90,8 +88,7 @@ bool Mount(const MemorySources& sources, const Hierarchy& h, std::string& point,
         const std::string& type = f[dash + 1];
         bool match = h.unified && type == "cgroup2";
         if (!h.unified && type == "cgroup" && dash + 3 < f.size())
-            for (const std::string& option : Split(f[dash + 3], ','))
-                match = match || option == "memory";
+            for (const std::string& option : Split(f[dash + 3], ',')) match = match || option == "memory";
         if (match) {
             root = f[3];
             point = f[4];
@@ -111,8 +108,7 @@ double HierarchyMemoryLeft(const MemorySources& sources, const Hierarchy& h) {
     std::string below;
     if (root == "/")
         below = own == "/" ? "" : own;
-    else if (own.compare(0, root.size(), root) == 0 &&
-             (own.size() == root.size() || own[root.size()] == '/'))
+    else if (own.compare(0, root.size(), root) == 0 && (own.size() == root.size() || own[root.size()] == '/'))
         below = own.substr(root.size());
     else
         return -1;

@@ -13,8 +13,8 @@
 // their own.
 struct MemorySources {
     std::string meminfo = "/proc/meminfo";
-    std::string ownGroups = "/proc/self/cgroup";   // the process's control groups
-    std::string mounts = "/proc/self/mountinfo";   // where their hierarchies are mounted
+    std::string ownGroups = "/proc/self/cgroup";  // the process's control groups
+    std::string mounts = "/proc/self/mountinfo";  // where their hierarchies are mounted
 };
 
 // Bytes left under the tightest memory limit of the process's control groups

@@ -38,8 +38,8 @@ struct ByteUnitTable {
 // The blend x = y + keep * (x - y), element by element, as the three vector
 // steps D = x - y (vdSub), D = keep * D (cblas_dscal), x = y + D (vdAdd)
 // compute it, in one pass.
-ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
-void PullTowards(double* x, const double* y, double keep, int n) {
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize"))) void PullTowards(double* x, const double* y, double keep,
+                                                                                int n) {
     for (int k = 0; k < n; ++k) {
         double d = x[k] - y[k];
         d *= keep;
@@ -49,8 +49,8 @@ void PullTowards(double* x, const double* y, double keep, int n) {
 
 // Each value clamped to [0, 1] (below 0, and a value that is not a number,
 // give 0), scaled to a byte and truncated toward zero.
-ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
-void UnitsToBytes(const double* values, uint8_t* bytes, int n) {
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize"))) void UnitsToBytes(const double* values, uint8_t* bytes,
+                                                                                 int n) {
     for (int i = 0; i < n; ++i) {
         double v = values[i];
         v = v >= 0.0 ? v : 0.0;
@@ -115,8 +115,7 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     if (W < minSide || H < minSide) return kInitTooSmall;
     // Plane lengths are counted in int by the vector operations.
     if (W * H > INT_MAX / 2 || W > (1 << 23) || H > (1 << 23)) return kInitTooLarge;
-    if (!(sigma > 0.0) || !std::isfinite(sigma) || 6.0 * sigma + 6.0 > (double)INT_MAX)
-        return kInitBadSigma;
+    if (!(sigma > 0.0) || !std::isfinite(sigma) || 6.0 * sigma + 6.0 > (double)INT_MAX) return kInitBadSigma;
     const int e = (int)(6.0 * sigma + 6.0);
     if (e > W || e > H) return kInitBadSigma;
     const double avail = AvailableMemory();
@@ -133,10 +132,9 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
     m_pTargetImage = new (std::nothrow) CxImage(0);
     m_pResizedImage = new (std::nothrow) CxImage(0);
     m_pRowBytes = (unsigned char*)std::malloc(3 * (size_t)W);
-    if (!kernel || !m_pDeconvEngine || !m_pSharpeningTools || !m_pResizedPlanes || !m_pEstimate ||
-        !m_pDifference || !m_pSourceImage || !m_pTargetImage || !m_pResizedImage || !m_pRowBytes ||
-        !m_pSourceImage->Create(width, height, 24, 0) ||
-        !m_pTargetImage->Create((uint32_t)W, (uint32_t)H, 24, 0) ||
+    if (!kernel || !m_pDeconvEngine || !m_pSharpeningTools || !m_pResizedPlanes || !m_pEstimate || !m_pDifference ||
+        !m_pSourceImage || !m_pTargetImage || !m_pResizedImage || !m_pRowBytes ||
+        !m_pSourceImage->Create(width, height, 24, 0) || !m_pTargetImage->Create((uint32_t)W, (uint32_t)H, 24, 0) ||
         !m_pResizedImage->Create((uint32_t)W, (uint32_t)H, 24, 0)) {
         std::free(kernel);
         Release();
@@ -215,23 +213,35 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
     const int W = m_nOutputWidth, H = m_nOutputHeight;
     const int n = W * H;
     if (!IsReady() || !source || !target || (int)source->GetWidth() != m_nInputWidth ||
-        (int)source->GetHeight() != m_nInputHeight || (int)target->GetWidth() != W ||
-        (int)target->GetHeight() != H)
+        (int)source->GetHeight() != m_nInputHeight || (int)target->GetWidth() != W || (int)target->GetHeight() != H)
         return kFrameNotSetUp;
 
     CxImage::InterpolationMethod method;
     switch (letter) {
-        case 'C': method = CxImage::IM_LANCZOS; break;
-        case 'A': method = CxImage::IM_BICUBIC; break;
-        case 'D': method = CxImage::IM_BSPLINE; break;
-        case 'E': method = CxImage::IM_SINC; break;
-        case 'F': method = CxImage::IM_HAMMING; break;
-        case 'G': method = CxImage::IM_MITCHELL; break;
-        default: method = CxImage::IM_BILINEAR; break;
+        case 'C':
+            method = CxImage::IM_LANCZOS;
+            break;
+        case 'A':
+            method = CxImage::IM_BICUBIC;
+            break;
+        case 'D':
+            method = CxImage::IM_BSPLINE;
+            break;
+        case 'E':
+            method = CxImage::IM_SINC;
+            break;
+        case 'F':
+            method = CxImage::IM_HAMMING;
+            break;
+        case 'G':
+            method = CxImage::IM_MITCHELL;
+            break;
+        default:
+            method = CxImage::IM_BILINEAR;
+            break;
     }
     // The resized copy of the source goes into the kept image.
-    if (!m_pResizedImage ||
-        !source->Resample2(W, H, method, CxImage::OM_REPEAT, m_pResizedImage, false))
+    if (!m_pResizedImage || !source->Resample2(W, H, method, CxImage::OM_REPEAT, m_pResizedImage, false))
         return kFrameNoMemory;
     const CxImage& resized = *m_pResizedImage;
 

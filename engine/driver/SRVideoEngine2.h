@@ -28,8 +28,8 @@ public:
     };
     // Results of ProcessFrame besides 0.
     enum FrameResult {
-        kFrameNotSetUp = -1,   // no successful Init (nothing is written)
-        kFrameNoMemory = -2,   // the frame's images could not be allocated (nothing is written)
+        kFrameNotSetUp = -1,  // no successful Init (nothing is written)
+        kFrameNoMemory = -2,  // the frame's images could not be allocated (nothing is written)
     };
 
     CSRVideoEngine2();

@@ -16,15 +16,13 @@ static_assert(SR_ENGINE_BAD_MAGNIFICATION == CSRVideoEngine2::kInitBadMagnificat
 
 SRVideoEngineHandle CreateSRVideoEngine() { return new (std::nothrow) CSRVideoEngine2(); }
 
-int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
-                      double sigma, int mode) {
+int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification, double sigma, int mode) {
     if (!engine) return SR_ENGINE_NO_ENGINE;
     CSRVideoEngine2* driver = static_cast<CSRVideoEngine2*>(engine);
     return driver->Init(width, height, magnification, mode == 2 ? sigma * 1.5 : sigma);
 }
 
-int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input,
-                        unsigned char* output, int mode) {
+int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input, unsigned char* output, int mode) {
     if (!engine || !input || !output) return -1;
     return static_cast<CSRVideoEngine2*>(engine)->ProcessFrame(input, output, mode);
 }

@@ -16,16 +16,16 @@ typedef void* SRVideoEngineHandle;
 // Results of InitSRVideoEngine besides 0. After any of them the engine takes
 // no frame (ProcessSRVideoFrame returns -1) until a set-up succeeds.
 #define SR_ENGINE_BAD_MAGNIFICATION 1  // magnification other than 2 or 4
-#define SR_ENGINE_BAD_SIZE 2           // width or height below 1
-#define SR_ENGINE_TOO_SMALL 3          // enlarged frame below SRVideoEngineSmallestSide a side
-#define SR_ENGINE_TOO_LARGE 4          // enlarged frame beyond what the engine can address
-#define SR_ENGINE_NO_MEMORY 5          // not enough memory for the set-up and its frames
-#define SR_ENGINE_BAD_SIGMA 6          // blur width not positive, or its kernel larger than the frame
-#define SR_ENGINE_NO_ENGINE 7          // null handle
+#define SR_ENGINE_BAD_SIZE          2  // width or height below 1
+#define SR_ENGINE_TOO_SMALL         3  // enlarged frame below SRVideoEngineSmallestSide a side
+#define SR_ENGINE_TOO_LARGE         4  // enlarged frame beyond what the engine can address
+#define SR_ENGINE_NO_MEMORY         5  // not enough memory for the set-up and its frames
+#define SR_ENGINE_BAD_SIGMA         6  // blur width not positive, or its kernel larger than the frame
+#define SR_ENGINE_NO_ENGINE         7  // null handle
 
 // Result of ProcessSRVideoFrame when the frame's images could not be
 // allocated (nothing written).
-#define SR_ENGINE_FRAME_NO_MEMORY (-2)
+#define SR_ENGINE_FRAME_NO_MEMORY   (-2)
 
 // The smallest width and height of an enlarged frame at a magnification of 2
 // or 4: 35 at x2, 45 at x4, the side of the sharpening Gaussian, which must
@@ -44,8 +44,7 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // on the calling thread. No transform plan takes much more than 4 s to
 // make, so that sizes with large prime factors take no more than that a
 // plan (322 x 242 at x4: about 16 s instead of 40 s).
-int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification,
-                      double sigma, int mode);
+int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification, double sigma, int mode);
 
 // Enlarges one frame: mode 2 resizes bilinearly, every other mode with the
 // Lanczos filter (pass the mode given to InitSRVideoEngine). Returns 0; -1
@@ -53,8 +52,7 @@ int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int mag
 // up; SR_ENGINE_FRAME_NO_MEMORY when memory for the frame runs out. On an
 // error the output is left untouched. Prints "time cost: <seconds>" on
 // standard output for every frame enlarged.
-int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input,
-                        unsigned char* output, int mode);
+int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input, unsigned char* output, int mode);
 
 // Destroys the driver; a null handle is ignored. Returns 0.
 int ReleaseSRVideoEngine(SRVideoEngineHandle engine);

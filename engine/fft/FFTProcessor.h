@@ -86,17 +86,16 @@ protected:
 
     // Common steps of Init for every kind: store the sizes, set up threads
     // when asked for more than one, allocate the buffers.
-    void InitCommon(unsigned width, unsigned height, unsigned threads, int type,
-                    size_t inputBytes, size_t outputBytes);
+    void InitCommon(unsigned width, unsigned height, unsigned threads, int type, size_t inputBytes, size_t outputBytes);
     // Last step of Init: marks the object planned.
     void FinishPlanning();
     // What Release does, shared by the kinds' destructors.
     void ReleasePlanAndBuffers();
 
-    unsigned m_nHeight;   // rows (H): the first, slower dimension of the plan
-    unsigned m_nWidth;    // columns (W)
-    int m_nState;         // FFT_STATE_*
-    int m_nType;          // type code given to Init
+    unsigned m_nHeight;  // rows (H): the first, slower dimension of the plan
+    unsigned m_nWidth;   // columns (W)
+    int m_nState;        // FFT_STATE_*
+    int m_nType;         // type code given to Init
     fftw_plan m_plan;
     unsigned m_nThreads;  // thread count given to Init
     void* m_pInput;       // fftw_malloc

@@ -6,12 +6,10 @@
 
 #include <fftw3.h>
 
-double* CreateGaussianKernel(unsigned width, unsigned height, double sigma)
-{
+double* CreateGaussianKernel(unsigned width, unsigned height, double sigma) {
     const size_t n = static_cast<size_t>(width) * height;
     double* kernel = static_cast<double*>(std::malloc(n * sizeof(double)));
-    if (n == 0)
-        return kernel;
+    if (n == 0) return kernel;
 
     // The centre lies between samples for an even size: 5.5 for 12 samples.
     const double cx = (static_cast<double>(width) - 1.0) / 2.0;
@@ -27,58 +25,48 @@ double* CreateGaussianKernel(unsigned width, unsigned height, double sigma)
             sum += value;
         }
     }
-    for (size_t i = 0; i < n; ++i)
-        kernel[i] /= sum;
+    for (size_t i = 0; i < n; ++i) kernel[i] /= sum;
     return kernel;
 }
 
-double* PadToSize(const double* source, unsigned w, unsigned h, unsigned W, unsigned H,
-                  int release)
-{
+double* PadToSize(const double* source, unsigned w, unsigned h, unsigned W, unsigned H, int release) {
     const size_t n = static_cast<size_t>(W) * H;
     double* plane = static_cast<double*>(fftw_malloc(n * sizeof(double)));
-    if (n != 0)
-        std::memset(plane, 0, n * sizeof(double));
+    if (n != 0) std::memset(plane, 0, n * sizeof(double));
 
     if (w == W && h == H) {
-        if (n != 0)
-            std::memcpy(plane, source, n * sizeof(double));
+        if (n != 0) std::memcpy(plane, source, n * sizeof(double));
     } else {
         const unsigned column = (W - w + 1) / 2;
         const unsigned row = (H - h + 1) / 2;
         for (unsigned r = 0; r < h; ++r)
-            std::memcpy(plane + static_cast<size_t>(row + r) * W + column,
-                        source + static_cast<size_t>(r) * w, w * sizeof(double));
+            std::memcpy(plane + static_cast<size_t>(row + r) * W + column, source + static_cast<size_t>(r) * w,
+                        w * sizeof(double));
     }
 
-    if (release == 1 && source != nullptr)
-        std::free(const_cast<double*>(source));
+    if (release == 1 && source != nullptr) std::free(const_cast<double*>(source));
     return plane;
 }
 
-double* CreatePaddedGaussian(unsigned w, unsigned h, double sigma, unsigned W, unsigned H)
-{
+double* CreatePaddedGaussian(unsigned w, unsigned h, double sigma, unsigned W, unsigned H) {
     return PadToSize(CreateGaussianKernel(w, h, sigma), w, h, W, H, 1);
 }
 
-double* CreatePaddedDiffKernelX(unsigned W, unsigned H)
-{
+double* CreatePaddedDiffKernelX(unsigned W, unsigned H) {
     double* filter = static_cast<double*>(std::malloc(2 * sizeof(double)));
     filter[0] = 1.0;
     filter[1] = -1.0;
     return PadToSize(filter, 2, 1, W, H, 1);
 }
 
-double* CreatePaddedDiffKernelY(unsigned W, unsigned H)
-{
+double* CreatePaddedDiffKernelY(unsigned W, unsigned H) {
     double* filter = static_cast<double*>(std::malloc(2 * sizeof(double)));
     filter[0] = 1.0;
     filter[1] = -1.0;
     return PadToSize(filter, 1, 2, W, H, 1);
 }
 
-void FFTShift(const double* source, double* destination, unsigned W, unsigned H, int release)
-{
+void FFTShift(const double* source, double* destination, unsigned W, unsigned H, int release) {
     const size_t n = static_cast<size_t>(W) * H;
     double* work = static_cast<double*>(std::malloc(n * sizeof(double)));
 
@@ -91,11 +79,9 @@ void FFTShift(const double* source, double* destination, unsigned W, unsigned H,
         std::memcpy(to + halfW, from, head * sizeof(double));
         std::memcpy(to, from + head, halfW * sizeof(double));
     }
-    if (n != 0)
-        std::memcpy(destination, work, n * sizeof(double));
+    if (n != 0) std::memcpy(destination, work, n * sizeof(double));
 
-    if (release == 1 && source != nullptr)
-        std::free(const_cast<double*>(source));
+    if (release == 1 && source != nullptr) std::free(const_cast<double*>(source));
     std::free(work);
 }
 
@@ -104,10 +90,8 @@ namespace {
 // A difference taken in place reads a copy of the plane, so that no output
 // sample is read after it was written. Points source at the copy and returns
 // it for the caller to free (null when source and destination differ).
-double* CopyIfInPlace(const double*& source, const double* destination, size_t n)
-{
-    if (source != destination)
-        return nullptr;
+double* CopyIfInPlace(const double*& source, const double* destination, size_t n) {
+    if (source != destination) return nullptr;
     double* copy = static_cast<double*>(std::malloc(n * sizeof(double)));
     std::memcpy(copy, source, n * sizeof(double));
     source = copy;
@@ -116,38 +100,30 @@ double* CopyIfInPlace(const double*& source, const double* destination, size_t n
 
 }  // namespace
 
-void ForwardDiffX(const double* source, double* destination, unsigned W, unsigned H)
-{
+void ForwardDiffX(const double* source, double* destination, unsigned W, unsigned H) {
     const size_t n = static_cast<size_t>(W) * H;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     double* copy = CopyIfInPlace(source, destination, n);
     for (unsigned y = 0; y < H; ++y) {
         const double* s = source + static_cast<size_t>(y) * W;
         double* d = destination + static_cast<size_t>(y) * W;
-        for (unsigned x = 0; x + 1 < W; ++x)
-            d[x] = s[x + 1] - s[x];
+        for (unsigned x = 0; x + 1 < W; ++x) d[x] = s[x + 1] - s[x];
         d[W - 1] = 0.0;
     }
     std::free(copy);
 }
 
-void ForwardDiffY(const double* source, double* destination, unsigned W, unsigned H)
-{
+void ForwardDiffY(const double* source, double* destination, unsigned W, unsigned H) {
     const size_t n = static_cast<size_t>(W) * H;
-    if (n == 0)
-        return;
+    if (n == 0) return;
     double* copy = CopyIfInPlace(source, destination, n);
     const size_t last = n - W;  // first element of row H - 1
-    for (size_t i = 0; i < last; ++i)
-        destination[i] = source[i + W] - source[i];
-    for (size_t i = last; i < n; ++i)
-        destination[i] = 0.0;
+    for (size_t i = 0; i < last; ++i) destination[i] = source[i + W] - source[i];
+    for (size_t i = last; i < n; ++i) destination[i] = 0.0;
     std::free(copy);
 }
 
-double NormOfDifference(const double* a, const double* b, unsigned n)
-{
+double NormOfDifference(const double* a, const double* b, unsigned n) {
     double sum = 0.0;
     for (unsigned i = 0; i < n; ++i) {
         const double d = a[i] - b[i];
@@ -156,27 +132,21 @@ double NormOfDifference(const double* a, const double* b, unsigned n)
     return std::sqrt(sum);
 }
 
-double VectorNorm(const double* a, unsigned n)
-{
+double VectorNorm(const double* a, unsigned n) {
     double sum = 0.0;
-    for (unsigned i = 0; i < n; ++i)
-        sum += a[i] * a[i];
+    for (unsigned i = 0; i < n; ++i) sum += a[i] * a[i];
     return std::sqrt(sum);
 }
 
-void ComplexConjugate(const ComplexValue* source, ComplexValue* destination, unsigned W,
-                      unsigned H, int halfSpectrum)
-{
+void ComplexConjugate(const ComplexValue* source, ComplexValue* destination, unsigned W, unsigned H, int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
     if (source != destination && n != 0)
         std::memcpy(destination, source, static_cast<size_t>(n) * sizeof(ComplexValue));
-    for (unsigned k = 0; k < n; ++k)
-        destination[k][1] *= -1.0;
+    for (unsigned k = 0; k < n; ++k) destination[k][1] *= -1.0;
 }
 
-void ComplexMultiply(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W,
-                     unsigned H, int halfSpectrum)
-{
+void ComplexMultiply(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W, unsigned H,
+                     int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
     for (unsigned k = 0; k < n; ++k) {
         const double re = a[k][0] * b[k][0] - a[k][1] * b[k][1];
@@ -186,9 +156,8 @@ void ComplexMultiply(const ComplexValue* a, const ComplexValue* b, ComplexValue*
     }
 }
 
-void ComplexAdd(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W,
-                unsigned H, int halfSpectrum)
-{
+void ComplexAdd(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W, unsigned H,
+                int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
     for (unsigned k = 0; k < n; ++k) {
         r[k][0] = a[k][0] + b[k][0];

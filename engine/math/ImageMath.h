@@ -16,8 +16,7 @@
 #include "engine/math/ImageTypes.h"
 
 // Number of complex elements a spectrum function visits.
-inline unsigned SpectrumElementCount(unsigned W, unsigned H, int halfSpectrum)
-{
+inline unsigned SpectrumElementCount(unsigned W, unsigned H, int halfSpectrum) {
     return halfSpectrum == 1 ? H * (W / 2 + 1) : H * W;
 }
 
@@ -33,8 +32,7 @@ double* CreateGaussianKernel(unsigned width, unsigned height, double sigma);
 // w x h source, whose first sample lands at column (W - w + 1) / 2 and row
 // (H - h + 1) / 2. Requires w <= W and h <= H. A release flag of exactly 1
 // frees a non-null source with free (it must then come from malloc).
-double* PadToSize(const double* source, unsigned w, unsigned h, unsigned W, unsigned H,
-                  int release);
+double* PadToSize(const double* source, unsigned w, unsigned h, unsigned W, unsigned H, int release);
 
 // Normalised Gaussian of w x h samples zero-extended to W x H (PadToSize).
 double* CreatePaddedGaussian(unsigned w, unsigned h, double sigma, unsigned W, unsigned H);
@@ -66,69 +64,51 @@ double VectorNorm(const double* a, unsigned n);
 // --- Spectrum arithmetic ---------------------------------------------------
 
 // destination = conj(source); the source may be the destination.
-void ComplexConjugate(const ComplexValue* source, ComplexValue* destination, unsigned W,
-                      unsigned H, int halfSpectrum);
+void ComplexConjugate(const ComplexValue* source, ComplexValue* destination, unsigned W, unsigned H, int halfSpectrum);
 
 // r = a * b, element by element; r may be a or b.
-void ComplexMultiply(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W,
-                     unsigned H, int halfSpectrum);
+void ComplexMultiply(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W, unsigned H,
+                     int halfSpectrum);
 
 // r = a + b, element by element; r may be a or b.
-void ComplexAdd(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W,
-                unsigned H, int halfSpectrum);
+void ComplexAdd(const ComplexValue* a, const ComplexValue* b, ComplexValue* r, unsigned W, unsigned H,
+                int halfSpectrum);
 
 // --- Traversals with a per-element callback ---------------------------------
 
 typedef void (*ComplexToRealCallback)(const ComplexValue* element, double* value);
 typedef void (*RealToComplexCallback)(double value, ComplexValue* element);
-typedef void (*ComplexPairToRealCallback)(const ComplexValue* a, const ComplexValue* b,
-                                          double* value);
+typedef void (*ComplexPairToRealCallback)(const ComplexValue* a, const ComplexValue* b, double* value);
 
 // value = re^2 + im^2 of the element.
-inline void SquaredMagnitude(const ComplexValue* element, double* value)
-{
+inline void SquaredMagnitude(const ComplexValue* element, double* value) {
     *value = (*element)[0] * (*element)[0] + (*element)[1] * (*element)[1];
 }
 
 // value = re of the element.
-inline void CopyRealPart(const ComplexValue* element, double* value)
-{
-    *value = (*element)[0];
-}
+inline void CopyRealPart(const ComplexValue* element, double* value) { *value = (*element)[0]; }
 
 // re of the element = value; the imaginary part is left as it was.
-inline void SetRealPart(double value, ComplexValue* element)
-{
-    (*element)[0] = value;
-}
+inline void SetRealPart(double value, ComplexValue* element) { (*element)[0] = value; }
 
 // The traversals call the callback once per counted element, k from 0 up,
 // with the k-th element of each array. They are defined here so that a call
 // with a known callback compiles to a plain element loop.
 
-inline void ForEachComplexToReal(const ComplexValue* spectrum, double* values,
-                                 ComplexToRealCallback callback, unsigned W, unsigned H,
-                                 int halfSpectrum)
-{
+inline void ForEachComplexToReal(const ComplexValue* spectrum, double* values, ComplexToRealCallback callback,
+                                 unsigned W, unsigned H, int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
-    for (unsigned k = 0; k < n; ++k)
-        callback(spectrum + k, values + k);
+    for (unsigned k = 0; k < n; ++k) callback(spectrum + k, values + k);
 }
 
-inline void ForEachRealToComplex(const double* values, ComplexValue* spectrum,
-                                 RealToComplexCallback callback, unsigned W, unsigned H,
-                                 int halfSpectrum)
-{
+inline void ForEachRealToComplex(const double* values, ComplexValue* spectrum, RealToComplexCallback callback,
+                                 unsigned W, unsigned H, int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
-    for (unsigned k = 0; k < n; ++k)
-        callback(values[k], spectrum + k);
+    for (unsigned k = 0; k < n; ++k) callback(values[k], spectrum + k);
 }
 
 inline void ForEachComplexPairToReal(const ComplexValue* a, const ComplexValue* b, double* values,
-                                     ComplexPairToRealCallback callback, unsigned W, unsigned H,
-                                     int halfSpectrum)
-{
+                                     ComplexPairToRealCallback callback, unsigned W, unsigned H, int halfSpectrum) {
     const unsigned n = SpectrumElementCount(W, H, halfSpectrum);
-    for (unsigned k = 0; k < n; ++k)
-        callback(a + k, b + k, values + k);
+    for (unsigned k = 0; k < n; ++k) callback(a + k, b + k, values + k);
 }

@@ -8,16 +8,14 @@
 
 // A buffer from malloc.
 template <typename T>
-inline void FreeAndClear(T*& p)
-{
+inline void FreeAndClear(T*& p) {
     std::free(p);
     p = nullptr;
 }
 
 // A buffer from fftw_malloc.
 template <typename T>
-inline void FftwFreeAndClear(T*& p)
-{
+inline void FftwFreeAndClear(T*& p) {
     if (p != nullptr) {
         fftw_free(p);
         p = nullptr;
@@ -26,8 +24,7 @@ inline void FftwFreeAndClear(T*& p)
 
 // An object from new.
 template <typename T>
-inline void DeleteAndClear(T*& p)
-{
+inline void DeleteAndClear(T*& p) {
     delete p;
     p = nullptr;
 }

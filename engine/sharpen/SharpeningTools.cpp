@@ -11,10 +11,7 @@
 
 namespace {
 
-ComplexValue* AllocSpectrum(size_t n)
-{
-    return static_cast<ComplexValue*>(std::malloc(n * sizeof(ComplexValue)));
-}
+ComplexValue* AllocSpectrum(size_t n) { return static_cast<ComplexValue*>(std::malloc(n * sizeof(ComplexValue))); }
 
 }  // namespace
 
@@ -25,12 +22,9 @@ CImageSharpeningTools::CImageSharpeningTools()
       m_pForwardFFT(nullptr),
       m_pBackwardFFT(nullptr),
       m_pGaussianSpectrum(nullptr),
-      m_pBlurKernelSpectrum(nullptr)
-{
-}
+      m_pBlurKernelSpectrum(nullptr) {}
 
-CImageSharpeningTools::~CImageSharpeningTools()
-{
+CImageSharpeningTools::~CImageSharpeningTools() {
     FftwFreeAndClear(m_pPaddedGaussian);
     FreeAndClear(m_pGaussianSpectrum);
     FreeAndClear(m_pBlurKernelSpectrum);
@@ -38,22 +32,19 @@ CImageSharpeningTools::~CImageSharpeningTools()
     DeleteAndClear(m_pBackwardFFT);
 }
 
-int CImageSharpeningTools::Init(const SharpeningParams* params)
-{
+int CImageSharpeningTools::Init(const SharpeningParams* params) {
     if (m_pForwardFFT != nullptr)  // set up already
         return 0;
     const int W = params->nWidth;
     const int H = params->nHeight;
     const int s = params->nKernelSize;
     const int side = s + 4;
-    if (W <= 0 || H <= 0)
-        return 0;
+    if (W <= 0 || H <= 0) return 0;
     m_nWidth = W;
     m_nHeight = H;
     // The Gaussian must fit in the plane; otherwise the tools stay unset and
     // pass planes through.
-    if (s <= 0 || side > W || side > H)
-        return 0;
+    if (s <= 0 || side > W || side > H) return 0;
 
     const double sigma = s / 6.0;
     m_pPaddedGaussian = CreatePaddedGaussian(side, side, sigma, W, H);
@@ -67,16 +58,14 @@ int CImageSharpeningTools::Init(const SharpeningParams* params)
     return 0;
 }
 
-int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, int kernelHeight)
-{
+int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, int kernelHeight) {
     if (m_pForwardFFT == nullptr || kernel == nullptr || kernelWidth <= 0 || kernelHeight <= 0 ||
         kernelWidth > m_nWidth || kernelHeight > m_nHeight)
         return 0;
 
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
-    if (m_pBlurKernelSpectrum == nullptr)
-        m_pBlurKernelSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
+    if (m_pBlurKernelSpectrum == nullptr) m_pBlurKernelSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
 
     double* extended = PadToSize(kernel, kernelWidth, kernelHeight, W, H, 0);
     m_pForwardFFT->TransformCentredKernel(extended, m_pBlurKernelSpectrum);
@@ -89,9 +78,7 @@ int CImageSharpeningTools::SetBlurKernel(const double* kernel, int kernelWidth, 
 // transform buffers: the product (as ComplexMultiply forms it) goes straight
 // from the forward output into the backward input, and the backward object's
 // division by W * H is taken while the result is copied out.
-void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spectrum,
-                                   double* destination)
-{
+void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spectrum, double* destination) {
     m_pForwardFFT->SetRealInput(source, 0);
     m_pForwardFFT->Execute();
     const ComplexValue* a = static_cast<const ComplexValue*>(m_pForwardFFT->GetOutputBuffer());
@@ -104,20 +91,16 @@ void CImageSharpeningTools::Filter(const double* source, const ComplexValue* spe
         r[k][1] = im;
     }
     fftw_execute(m_pBackwardFFT->Plan());
-    m_pBackwardFFT->DivideByPlaneSize(static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer()),
-                                      destination,
+    m_pBackwardFFT->DivideByPlaneSize(static_cast<const double*>(m_pBackwardFFT->GetOutputBuffer()), destination,
                                       static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight));
 }
 
-void CImageSharpeningTools::PassThrough(const double* source, double* destination) const
-{
+void CImageSharpeningTools::PassThrough(const double* source, double* destination) const {
     const size_t n = static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight);
-    if (source != destination && n != 0)
-        std::memcpy(destination, source, n * sizeof(double));
+    if (source != destination && n != 0) std::memcpy(destination, source, n * sizeof(double));
 }
 
-int CImageSharpeningTools::Sharpen(const double* source, double* destination, double amount)
-{
+int CImageSharpeningTools::Sharpen(const double* source, double* destination, double amount) {
     if (m_pForwardFFT == nullptr) {
         PassThrough(source, destination);
         return 0;
@@ -141,8 +124,7 @@ int CImageSharpeningTools::Sharpen(const double* source, double* destination, do
     return 0;
 }
 
-int CImageSharpeningTools::ApplyBlurKernel(const double* source, double* destination)
-{
+int CImageSharpeningTools::ApplyBlurKernel(const double* source, double* destination) {
     if (m_pBlurKernelSpectrum == nullptr) {
         PassThrough(source, destination);
         return 0;

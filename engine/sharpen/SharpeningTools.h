@@ -52,15 +52,15 @@ private:
     // caller reads a plane that was never written.
     void PassThrough(const double* source, double* destination) const;
 
-    double* m_pPaddedGaussian;             // W x H, centred at the origin (fftw_malloc)
+    double* m_pPaddedGaussian;  // W x H, centred at the origin (fftw_malloc)
     int m_nWidth;
     int m_nHeight;
-    CFFTProcessor* m_pForwardFFT;          // real to complex
-    CFFTProcessor* m_pBackwardFFT;         // complex to real, divides by W * H
-    ComplexValue* m_pGaussianSpectrum;     // W * H elements (malloc), half spectrum used
+    CFFTProcessor* m_pForwardFFT;       // real to complex
+    CFFTProcessor* m_pBackwardFFT;      // complex to real, divides by W * H
+    ComplexValue* m_pGaussianSpectrum;  // W * H elements (malloc), half spectrum used
     // Filtering works in the transform objects' own buffers, which serve as
     // its working spectrum.
-    ComplexValue* m_pBlurKernelSpectrum;   // W * H elements (malloc)
+    ComplexValue* m_pBlurKernelSpectrum;  // W * H elements (malloc)
 
 public:
     CImageSharpeningTools(const CImageSharpeningTools&) = delete;

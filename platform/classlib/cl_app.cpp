@@ -27,14 +27,11 @@ void FreeString(LPCSTR& psz) {
 // double quotes group, a backslash run before a quote escapes it.
 std::vector<std::string> SplitCommandLine(const char* psz) {
     std::vector<std::string> args;
-    if (psz == nullptr)
-        return args;
+    if (psz == nullptr) return args;
     const char* p = psz;
     for (;;) {
-        while (*p == ' ' || *p == '\t')
-            p++;
-        if (*p == '\0')
-            break;
+        while (*p == ' ' || *p == '\t') p++;
+        if (*p == '\0') break;
         std::string arg;
         bool bQuoted = false;
         while (*p != '\0' && (bQuoted || (*p != ' ' && *p != '\t'))) {
@@ -74,37 +71,30 @@ std::vector<std::string> SplitCommandLine(const char* psz) {
 // as fit into nMaxLength (the file name at least).
 CString AbbreviateName(const CString& strPath, int nMaxLength, BOOL bAtLeastName) {
     int nLength = strPath.GetLength();
-    if (nLength <= nMaxLength)
-        return strPath;
+    if (nLength <= nMaxLength) return strPath;
     const char* psz = strPath;
     const char* pszName = psz;
     for (const char* q = psz; *q; q++) {
-        if (*q == '\\' || *q == '/' || *q == ':')
-            pszName = q + 1;
+        if (*q == '\\' || *q == '/' || *q == ':') pszName = q + 1;
     }
     int nNameLength = lstrlenA(pszName);
-    if (nNameLength >= nMaxLength || pszName == psz)
-        return bAtLeastName ? CString(pszName) : CString();
+    if (nNameLength >= nMaxLength || pszName == psz) return bAtLeastName ? CString(pszName) : CString();
     // The root: "C:\" or "\\server\share\".
     int nRoot = 0;
-    if (nLength >= 3 && psz[1] == ':' && (psz[2] == '\\' || psz[2] == '/'))
-        nRoot = 3;
+    if (nLength >= 3 && psz[1] == ':' && (psz[2] == '\\' || psz[2] == '/')) nRoot = 3;
     CString strRoot(psz, nRoot);
     // Take whole trailing folder parts while they fit.
     const char* pszTail = pszName;
     const char* pszEnd = pszName - 1;  // the separator before the name
     while (pszEnd > psz + nRoot) {
         const char* q = pszEnd - 1;
-        while (q > psz + nRoot && *q != '\\' && *q != '/')
-            q--;
+        while (q > psz + nRoot && *q != '\\' && *q != '/') q--;
         const char* pszCandidate = (*q == '\\' || *q == '/') ? q + 1 : q;
         int nNeeded = nRoot + 4 + lstrlenA(pszCandidate);
-        if (nNeeded > nMaxLength)
-            break;
+        if (nNeeded > nMaxLength) break;
         pszTail = pszCandidate;
         pszEnd = q;
-        if (pszEnd <= psz + nRoot)
-            break;
+        if (pszEnd <= psz + nRoot) break;
     }
     CString strResult = strRoot;
     strResult += "...\\";
@@ -134,12 +124,10 @@ BOOL AFXAPI AfxLoadString(UINT nIDS, CString& rString) {
 
 BOOL AFXAPI AfxExtractSubString(CString& rString, LPCSTR lpszFullString, int iSubString, char chSep) {
     rString.Empty();
-    if (lpszFullString == nullptr)
-        return FALSE;
+    if (lpszFullString == nullptr) return FALSE;
     while (iSubString--) {
         lpszFullString = std::strchr(lpszFullString, chSep);
-        if (lpszFullString == nullptr)
-            return FALSE;
+        if (lpszFullString == nullptr) return FALSE;
         lpszFullString++;
     }
     const char* pchEnd = std::strchr(lpszFullString, chSep);
@@ -153,35 +141,29 @@ void AFXAPI AfxFormatString1(CString& rString, UINT nIDS, LPCSTR lpsz1) {
     AfxLoadString(nIDS, strFormat);
     std::string s = strFormat.GetString();
     size_t pos = s.find("%1");
-    if (pos != std::string::npos)
-        s.replace(pos, 2, lpsz1 != nullptr ? lpsz1 : "");
+    if (pos != std::string::npos) s.replace(pos, 2, lpsz1 != nullptr ? lpsz1 : "");
     rString = s.c_str();
 }
 
 CString AFXAPI AfxGetFileName(LPCSTR lpszPathName) {
-    if (lpszPathName == nullptr)
-        return CString();
+    if (lpszPathName == nullptr) return CString();
     const char* pszName = lpszPathName;
     for (const char* p = lpszPathName; *p; p++) {
-        if (*p == '\\' || *p == '/' || *p == ':')
-            pszName = p + 1;
+        if (*p == '\\' || *p == '/' || *p == ':') pszName = p + 1;
     }
     return CString(pszName);
 }
 
 BOOL AFXAPI AfxFullPath(LPSTR lpszPathOut, LPCSTR lpszFileIn) {
-    if (lpszFileIn == nullptr || *lpszFileIn == '\0')
-        return FALSE;
+    if (lpszFileIn == nullptr || *lpszFileIn == '\0') return FALSE;
     DWORD n = ::GetFullPathNameA(lpszFileIn, MAX_PATH, lpszPathOut, nullptr);
     return n > 0 && n < MAX_PATH;
 }
 
 BOOL AFXAPI AfxComparePath(LPCSTR lpszPath1, LPCSTR lpszPath2) {
     char sz1[MAX_PATH], sz2[MAX_PATH];
-    if (!AfxFullPath(sz1, lpszPath1))
-        lstrcpynA(sz1, lpszPath1 ? lpszPath1 : "", MAX_PATH);
-    if (!AfxFullPath(sz2, lpszPath2))
-        lstrcpynA(sz2, lpszPath2 ? lpszPath2 : "", MAX_PATH);
+    if (!AfxFullPath(sz1, lpszPath1)) lstrcpynA(sz1, lpszPath1 ? lpszPath1 : "", MAX_PATH);
+    if (!AfxFullPath(sz2, lpszPath2)) lstrcpynA(sz2, lpszPath2 ? lpszPath2 : "", MAX_PATH);
     return lstrcmpiA(sz1, sz2) == 0;
 }
 
@@ -191,8 +173,7 @@ CWinApp* AFXAPI AfxGetApp() { return AfxAppPointer(); }
 
 CWnd* AFXAPI AfxGetMainWnd() {
     CWinThread* pThread = AfxGetThread();
-    if (pThread != nullptr)
-        return pThread->GetMainWnd();
+    if (pThread != nullptr) return pThread->GetMainWnd();
     CWinApp* pApp = AfxGetApp();
     return pApp != nullptr ? pApp->m_pMainWnd : nullptr;
 }
@@ -204,27 +185,23 @@ LPCSTR AFXAPI AfxGetAppName() {
 
 int AFXAPI AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr)
-        return pApp->DoMessageBox(lpszText, nType, nIDHelp);
+    if (pApp != nullptr) return pApp->DoMessageBox(lpszText, nType, nIDHelp);
     return ::MessageBoxA(nullptr, lpszText, nullptr, nType);
 }
 
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp) {
     CString strPrompt;
     AfxLoadString(nIDPrompt, strPrompt);  // a missing string shows an empty box
-    if (nIDHelp == (UINT)-1)
-        nIDHelp = nIDPrompt;
+    if (nIDHelp == (UINT)-1) nIDHelp = nIDPrompt;
     return AfxMessageBox(strPrompt, nType, nIDHelp);
 }
 
 BOOL AFXAPI AfxOleInit() {
     HRESULT hr = ::OleInitialize(nullptr);
-    if (FAILED(hr))
-        return FALSE;
+    if (FAILED(hr)) return FALSE;
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr) {
-        if (pApp->m_bOleInitialized)
-            ::OleUninitialize();  // one initialisation is kept per run
+        if (pApp->m_bOleInitialized) ::OleUninitialize();  // one initialisation is kept per run
         pApp->m_bOleInitialized = TRUE;
     }
     return TRUE;
@@ -279,50 +256,46 @@ void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) 
             m_strPortName = pszParam;
     }
     if (bLast) {
-        if (m_nShellCommand == FileNew && !m_strFileName.IsEmpty())
-            m_nShellCommand = FileOpen;
+        if (m_nShellCommand == FileNew && !m_strFileName.IsEmpty()) m_nShellCommand = FileOpen;
         m_bShowSplash = !m_bRunEmbedded && !m_bRunAutomated;
     }
 }
 
 // ---- CRecentFileList --------------------------------------------------------------------
 
-CRecentFileList::CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize,
-                                 int nMaxDispLen)
-    : m_nSize(nSize > 0 ? nSize : 0), m_arrNames((size_t)(nSize > 0 ? nSize : 0)), m_strSectionName(lpszSection),
-      m_strEntryFormat(lpszEntryFormat), m_nStart(nStart), m_nMaxDisplayLength(nMaxDispLen) {}
+CRecentFileList::CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize, int nMaxDispLen)
+    : m_nSize(nSize > 0 ? nSize : 0),
+      m_arrNames((size_t)(nSize > 0 ? nSize : 0)),
+      m_strSectionName(lpszSection),
+      m_strEntryFormat(lpszEntryFormat),
+      m_nStart(nStart),
+      m_nMaxDisplayLength(nMaxDispLen) {}
 
 void CRecentFileList::Add(LPCSTR lpszPathName) {
-    if (m_nSize == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
-        return;
+    if (m_nSize == 0 || lpszPathName == nullptr || *lpszPathName == '\0') return;
     char szTemp[MAX_PATH];
-    if (!AfxFullPath(szTemp, lpszPathName))
-        lstrcpynA(szTemp, lpszPathName, MAX_PATH);
+    if (!AfxFullPath(szTemp, lpszPathName)) lstrcpynA(szTemp, lpszPathName, MAX_PATH);
     int iMRU;
     for (iMRU = 0; iMRU < m_nSize - 1; iMRU++) {
         if (!m_arrNames[(size_t)iMRU].IsEmpty() && AfxComparePath(m_arrNames[(size_t)iMRU], szTemp))
             break;  // already listed: it moves to the top
     }
-    for (; iMRU > 0; iMRU--)
-        m_arrNames[(size_t)iMRU] = m_arrNames[(size_t)iMRU - 1];
+    for (; iMRU > 0; iMRU--) m_arrNames[(size_t)iMRU] = m_arrNames[(size_t)iMRU - 1];
     m_arrNames[0] = szTemp;
     WriteList();  // kept at once, so an ended process loses nothing
 }
 
 void CRecentFileList::Remove(int nIndex) {
-    if (nIndex < 0 || nIndex >= m_nSize)
-        return;
+    if (nIndex < 0 || nIndex >= m_nSize) return;
     m_arrNames[(size_t)nIndex].Empty();
-    for (int i = nIndex; i < m_nSize - 1; i++)
-        m_arrNames[(size_t)i] = m_arrNames[(size_t)i + 1];
+    for (int i = nIndex; i < m_nSize - 1; i++) m_arrNames[(size_t)i] = m_arrNames[(size_t)i + 1];
     m_arrNames[(size_t)m_nSize - 1].Empty();
     WriteList();
 }
 
 BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir,
                                      BOOL bAtLeastName) const {
-    if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[(size_t)nIndex].IsEmpty())
-        return FALSE;
+    if (nIndex < 0 || nIndex >= m_nSize || m_arrNames[(size_t)nIndex].IsEmpty()) return FALSE;
     const CString& strPath = m_arrNames[(size_t)nIndex];
     // A file of the current folder is shown by its name alone.
     if (lpszCurDir != nullptr && nCurDir > 0 && strPath.GetLength() > nCurDir &&
@@ -339,23 +312,19 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
 
 void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     CMenu* pMenu = pCmdUI->m_pMenu;
-    if (m_strOriginal.IsEmpty() && pMenu != nullptr)
-        pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+    if (m_strOriginal.IsEmpty() && pMenu != nullptr) pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
 
     if (m_nSize == 0 || m_arrNames[0].IsEmpty()) {
         // No recent files: the placeholder item, greyed.
         if (pMenu != nullptr) {
-            for (int i = 1; i < m_nSize; i++)
-                pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
+            for (int i = 1; i < m_nSize; i++) pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
             pCmdUI->m_nIndexMax = pMenu->GetMenuItemCount();
         }
-        if (!m_strOriginal.IsEmpty())
-            pCmdUI->SetText(m_strOriginal);
+        if (!m_strOriginal.IsEmpty()) pCmdUI->SetText(m_strOriginal);
         pCmdUI->Enable(FALSE);
         return;
     }
-    if (pMenu == nullptr)
-        return;
+    if (pMenu == nullptr) return;
 
     char szCurDir[MAX_PATH + 1] = "";
     int nCurDir = (int)::GetCurrentDirectoryA(MAX_PATH, szCurDir);
@@ -367,8 +336,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
     std::vector<CString> items;
     for (int i = 0; i < m_nSize; i++) {
         CString strName;
-        if (!GetDisplayName(strName, i, szCurDir, nCurDir))
-            break;
+        if (!GetDisplayName(strName, i, szCurDir, nCurDir)) break;
         strName.Replace("&", "&&");  // no accidental mnemonics
         CString strItem;
         strItem.Format("&%d %s", (int)((i + 1 + (int)m_nStart) % 10), (const char*)strName);
@@ -397,8 +365,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
         return;
     }
 
-    for (int i = 0; i < m_nSize; i++)
-        pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
+    for (int i = 0; i < m_nSize; i++) pMenu->DeleteMenu(pCmdUI->m_nID + (UINT)i, MF_BYCOMMAND);
     for (size_t i = 0; i < items.size(); i++)
         pMenu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION, nFirstID + (UINT)i, items[i]);
     // The frame's update loop continues after the items just inserted.
@@ -410,8 +377,7 @@ void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI) {
 
 void CRecentFileList::ReadList() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return;
+    if (pApp == nullptr) return;
     for (int i = 0; i < m_nSize; i++) {
         CString strEntry;
         strEntry.Format(m_strEntryFormat, i + 1);
@@ -421,8 +387,7 @@ void CRecentFileList::ReadList() {
 
 void CRecentFileList::WriteList() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return;
+    if (pApp == nullptr) return;
     for (int i = 0; i < m_nSize; i++) {
         CString strEntry;
         strEntry.Format(m_strEntryFormat, i + 1);
@@ -436,16 +401,27 @@ void CRecentFileList::WriteList() {
 // ---- CWinApp -------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
-    ON_COMMAND(ID_APP_EXIT, OnAppExit)
-    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
-    ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
-    : m_hInstance(nullptr), m_hPrevInstance(nullptr), m_lpCmdLine(nullptr), m_nCmdShow(SW_SHOWNORMAL),
-      m_pszAppName(DupString(lpszAppName)), m_pszExeName(nullptr), m_pszRegistryKey(nullptr),
-      m_pszProfileName(nullptr), m_pszHelpFilePath(nullptr), m_hDevMode(nullptr), m_hDevNames(nullptr),
-      m_pDocManager(nullptr), m_pRecentFileList(nullptr), m_nNumPreviewPages(0), m_bOleInitialized(FALSE) {
+    : m_hInstance(nullptr),
+      m_hPrevInstance(nullptr),
+      m_lpCmdLine(nullptr),
+      m_nCmdShow(SW_SHOWNORMAL),
+      m_pszAppName(DupString(lpszAppName)),
+      m_pszExeName(nullptr),
+      m_pszRegistryKey(nullptr),
+      m_pszProfileName(nullptr),
+      m_pszHelpFilePath(nullptr),
+      m_hDevMode(nullptr),
+      m_hDevNames(nullptr),
+      m_pDocManager(nullptr),
+      m_pRecentFileList(nullptr),
+      m_nNumPreviewPages(0),
+      m_bOleInitialized(FALSE) {
     m_bAutoDelete = FALSE;  // the application object is a global
     AfxAppPointer() = this;
 }
@@ -455,10 +431,8 @@ CWinApp::~CWinApp() {
     m_pDocManager = nullptr;
     delete m_pRecentFileList;
     m_pRecentFileList = nullptr;
-    if (m_hDevMode != nullptr)
-        ::GlobalFree(m_hDevMode);
-    if (m_hDevNames != nullptr)
-        ::GlobalFree(m_hDevNames);
+    if (m_hDevMode != nullptr) ::GlobalFree(m_hDevMode);
+    if (m_hDevNames != nullptr) ::GlobalFree(m_hDevNames);
     FreeString(m_pszAppName);
     FreeString(m_pszExeName);
     FreeString(m_pszRegistryKey);
@@ -466,8 +440,7 @@ CWinApp::~CWinApp() {
     FreeString(m_pszHelpFilePath);
     free(m_lpCmdLine);
     m_lpCmdLine = nullptr;
-    if (AfxAppPointer() == this)
-        AfxAppPointer() = nullptr;
+    if (AfxAppPointer() == this) AfxAppPointer() = nullptr;
 }
 
 BOOL CWinApp::InitApplication() { return TRUE; }
@@ -481,8 +454,7 @@ int CWinApp::ExitInstance() {
 
 int CWinApp::Run() {
     // Nothing to run without a main window.
-    if (m_pMainWnd == nullptr)
-        AfxPostQuitMessage(0);
+    if (m_pMainWnd == nullptr) AfxPostQuitMessage(0);
     return CWinThread::Run();
 }
 
@@ -492,8 +464,7 @@ BOOL CWinApp::OnIdle(LONG lCount) {
         if (m_pDocManager != nullptr) {
             for (CDocTemplate* pTemplate : m_pDocManager->GetTemplates()) {
                 CDocument* pDoc = pTemplate->GetFirstDoc();
-                if (pDoc != nullptr)
-                    pDoc->OnIdle();
+                if (pDoc != nullptr) pDoc->OnIdle();
             }
         }
     } else if (lCount == 1) {
@@ -506,44 +477,39 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
     HWND hWndTop = nullptr;
     CWnd* pOwner = CWnd::GetSafeOwner(nullptr, &hWndTop);
     HWND hWnd = pOwner->GetSafeHwnd();
-    if (hWnd != hWndTop && hWnd != nullptr)
-        ::EnableWindow(hWnd, TRUE);
+    if (hWnd != hWndTop && hWnd != nullptr) ::EnableWindow(hWnd, TRUE);
     if ((nType & MB_ICONMASK) == 0) {
         switch (nType & MB_TYPEMASK) {
-        case MB_OK:
-        case MB_OKCANCEL:
-            nType |= MB_ICONEXCLAMATION;
-            break;
-        case MB_YESNO:
-        case MB_YESNOCANCEL:
-            nType |= MB_ICONQUESTION;
-            break;
-        default:
-            break;
+            case MB_OK:
+            case MB_OKCANCEL:
+                nType |= MB_ICONEXCLAMATION;
+                break;
+            case MB_YESNO:
+            case MB_YESNOCANCEL:
+                nType |= MB_ICONQUESTION;
+                break;
+            default:
+                break;
         }
     }
     int nResult = ::MessageBoxA(hWnd, lpszPrompt != nullptr ? lpszPrompt : "", AfxGetAppName(), nType);
-    if (hWndTop != nullptr)
-        ::EnableWindow(hWndTop, TRUE);
+    if (hWndTop != nullptr) ::EnableWindow(hWndTop, TRUE);
     return nResult;
 }
 
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
-    if (m_pDocManager == nullptr)
-        return nullptr;
+    if (m_pDocManager == nullptr) return nullptr;
     return m_pDocManager->OpenDocumentFile(lpszFileName);
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
-    if (m_pRecentFileList != nullptr)
-        m_pRecentFileList->Add(lpszPathName);
+    if (m_pRecentFileList != nullptr) m_pRecentFileList->Add(lpszPathName);
 }
 
 BOOL CWinApp::SaveAllModified() { return m_pDocManager == nullptr || m_pDocManager->SaveAllModified(); }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) {
-    if (m_pDocManager == nullptr)
-        m_pDocManager = new CDocManager;
+    if (m_pDocManager == nullptr) m_pDocManager = new CDocManager;
     m_pDocManager->AddDocTemplate(pTemplate);
 }
 
@@ -569,43 +535,38 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo) {
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
     BOOL bResult = TRUE;
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
-            OnFileNew();
-        if (m_pMainWnd == nullptr)
+        case CCommandLineInfo::FileNew:
+            if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr)) OnFileNew();
+            if (m_pMainWnd == nullptr) bResult = FALSE;
+            break;
+        case CCommandLineInfo::FileOpen:
+            if (OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr) bResult = FALSE;
+            break;
+        case CCommandLineInfo::FilePrint:
+        case CCommandLineInfo::FilePrintTo:
+            // Print the file, then end.
+            if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr)
+                m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
             bResult = FALSE;
-        break;
-    case CCommandLineInfo::FileOpen:
-        if (OpenDocumentFile(rCmdInfo.m_strFileName) == nullptr)
-            bResult = FALSE;
-        break;
-    case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-        // Print the file, then end.
-        if (OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr && m_pMainWnd != nullptr)
-            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
-        bResult = FALSE;
-        break;
-    case CCommandLineInfo::AppRegister:
-    case CCommandLineInfo::AppUnregister:
-        bResult = FALSE;  // nothing to register; the program ends
-        break;
-    case CCommandLineInfo::FileDDE:
-    case CCommandLineInfo::FileNothing:
-    default:
-        break;
+            break;
+        case CCommandLineInfo::AppRegister:
+        case CCommandLineInfo::AppUnregister:
+            bResult = FALSE;  // nothing to register; the program ends
+            break;
+        case CCommandLineInfo::FileDDE:
+        case CCommandLineInfo::FileNothing:
+        default:
+            break;
     }
     return bResult;
 }
 
 void CWinApp::CloseAllDocuments(BOOL bEndSession) {
-    if (m_pDocManager != nullptr)
-        m_pDocManager->CloseAllDocuments(bEndSession);
+    if (m_pDocManager != nullptr) m_pDocManager->CloseAllDocuments(bEndSession);
 }
 
 void CWinApp::HideApplication() {
-    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr)
-        return;
+    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) return;
     m_pMainWnd->ShowWindow(SW_HIDE);
 }
 
@@ -625,28 +586,24 @@ void CWinApp::SetRegistryKey(UINT nIDRegistryKey) {
 }
 
 HKEY CWinApp::GetAppRegistryKey() {
-    if (m_pszRegistryKey == nullptr || m_pszProfileName == nullptr)
-        return nullptr;
+    if (m_pszRegistryKey == nullptr || m_pszProfileName == nullptr) return nullptr;
     HKEY hSoftKey = nullptr, hCompanyKey = nullptr, hAppKey = nullptr;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_WRITE | KEY_READ, &hSoftKey) == ERROR_SUCCESS) {
         DWORD dw;
         if (::RegCreateKeyExA(hSoftKey, m_pszRegistryKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ,
                               nullptr, &hCompanyKey, &dw) == ERROR_SUCCESS) {
-            ::RegCreateKeyExA(hCompanyKey, m_pszProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_WRITE | KEY_READ, nullptr, &hAppKey, &dw);
+            ::RegCreateKeyExA(hCompanyKey, m_pszProfileName, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ,
+                              nullptr, &hAppKey, &dw);
         }
     }
-    if (hSoftKey != nullptr)
-        ::RegCloseKey(hSoftKey);
-    if (hCompanyKey != nullptr)
-        ::RegCloseKey(hCompanyKey);
+    if (hSoftKey != nullptr) ::RegCloseKey(hSoftKey);
+    if (hCompanyKey != nullptr) ::RegCloseKey(hCompanyKey);
     return hAppKey;
 }
 
 HKEY CWinApp::GetSectionKey(LPCSTR lpszSection) {
     HKEY hAppKey = GetAppRegistryKey();
-    if (hAppKey == nullptr)
-        return nullptr;
+    if (hAppKey == nullptr) return nullptr;
     HKEY hSectionKey = nullptr;
     DWORD dw;
     ::RegCreateKeyExA(hAppKey, lpszSection, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE | KEY_READ, nullptr,
@@ -658,13 +615,11 @@ HKEY CWinApp::GetSectionKey(LPCSTR lpszSection) {
 UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) {
     if (m_pszRegistryKey != nullptr) {
         HKEY hSecKey = GetSectionKey(lpszSection);
-        if (hSecKey == nullptr)
-            return (UINT)nDefault;
+        if (hSecKey == nullptr) return (UINT)nDefault;
         DWORD dwValue = 0, dwType = 0, dwCount = sizeof(DWORD);
         LONG lResult = ::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, (LPBYTE)&dwValue, &dwCount);
         ::RegCloseKey(hSecKey);
-        if (lResult == ERROR_SUCCESS && dwType == REG_DWORD && dwCount == sizeof(DWORD))
-            return (UINT)dwValue;
+        if (lResult == ERROR_SUCCESS && dwType == REG_DWORD && dwCount == sizeof(DWORD)) return (UINT)dwValue;
         return (UINT)nDefault;
     }
     return ::GetPrivateProfileIntA(lpszSection, lpszEntry, nDefault, m_pszProfileName);
@@ -673,8 +628,7 @@ UINT CWinApp::GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault) 
 BOOL CWinApp::WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue) {
     if (m_pszRegistryKey != nullptr) {
         HKEY hSecKey = GetSectionKey(lpszSection);
-        if (hSecKey == nullptr)
-            return FALSE;
+        if (hSecKey == nullptr) return FALSE;
         DWORD dwValue = (DWORD)nValue;
         LONG lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_DWORD, (const BYTE*)&dwValue, sizeof(dwValue));
         ::RegCloseKey(hSecKey);
@@ -689,22 +643,19 @@ CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR l
     CString strDefault(lpszDefault != nullptr ? lpszDefault : "");
     if (m_pszRegistryKey != nullptr) {
         HKEY hSecKey = GetSectionKey(lpszSection);
-        if (hSecKey == nullptr)
-            return strDefault;
+        if (hSecKey == nullptr) return strDefault;
         DWORD dwType = 0, dwCount = 0;
         CString strValue;
         LONG lResult = ::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, nullptr, &dwCount);
         if (lResult == ERROR_SUCCESS && dwType == REG_SZ) {
             std::string buf((size_t)dwCount + 1, '\0');
             lResult = ::RegQueryValueExA(hSecKey, lpszEntry, nullptr, &dwType, (LPBYTE)&buf[0], &dwCount);
-            if (lResult == ERROR_SUCCESS)
-                strValue = buf.c_str();
+            if (lResult == ERROR_SUCCESS) strValue = buf.c_str();
         }
         ::RegCloseKey(hSecKey);
         return (lResult == ERROR_SUCCESS && dwType == REG_SZ) ? strValue : strDefault;
     }
-    if (m_pszProfileName == nullptr)
-        return strDefault;
+    if (m_pszProfileName == nullptr) return strDefault;
     char sz[4096];
     ::GetPrivateProfileStringA(lpszSection, lpszEntry, strDefault, sz, sizeof(sz), m_pszProfileName);
     return CString(sz);
@@ -715,35 +666,30 @@ BOOL CWinApp::WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lp
         if (lpszEntry == nullptr) {
             // The whole section goes.
             HKEY hAppKey = GetAppRegistryKey();
-            if (hAppKey == nullptr)
-                return FALSE;
+            if (hAppKey == nullptr) return FALSE;
             LONG lResult = ::RegDeleteKeyA(hAppKey, lpszSection);
             ::RegCloseKey(hAppKey);
             return lResult == ERROR_SUCCESS;
         }
         HKEY hSecKey = GetSectionKey(lpszSection);
-        if (hSecKey == nullptr)
-            return FALSE;
+        if (hSecKey == nullptr) return FALSE;
         LONG lResult;
         if (lpszValue == nullptr) {
             lResult = ::RegDeleteValueA(hSecKey, lpszEntry);
-            if (lResult == ERROR_FILE_NOT_FOUND)
-                lResult = ERROR_SUCCESS;
+            if (lResult == ERROR_FILE_NOT_FOUND) lResult = ERROR_SUCCESS;
         } else {
-            lResult = ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue,
-                                       (DWORD)lstrlenA(lpszValue) + 1);
+            lResult =
+                ::RegSetValueExA(hSecKey, lpszEntry, 0, REG_SZ, (const BYTE*)lpszValue, (DWORD)lstrlenA(lpszValue) + 1);
         }
         ::RegCloseKey(hSecKey);
         return lResult == ERROR_SUCCESS;
     }
-    if (m_pszProfileName == nullptr)
-        return FALSE;
+    if (m_pszProfileName == nullptr) return FALSE;
     return ::WritePrivateProfileStringA(lpszSection, lpszEntry, lpszValue, m_pszProfileName);
 }
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
-    if (nMaxMRU > 16)
-        nMaxMRU = 16;  // the ids ID_FILE_MRU_FILE1..16
+    if (nMaxMRU > 16) nMaxMRU = 16;  // the ids ID_FILE_MRU_FILE1..16
     if (nMaxMRU != 0) {
         delete m_pRecentFileList;
         m_pRecentFileList = new CRecentFileList(0, "Recent File List", "File%d", (int)nMaxMRU);
@@ -753,10 +699,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
 }
 
 void CWinApp::SaveStdProfileSettings() {
-    if (m_pRecentFileList != nullptr)
-        m_pRecentFileList->WriteList();
-    if (m_nNumPreviewPages != 0)
-        WriteProfileInt("Settings", "PreviewPages", (int)m_nNumPreviewPages);
+    if (m_pRecentFileList != nullptr) m_pRecentFileList->WriteList();
+    if (m_nNumPreviewPages != 0) WriteProfileInt("Settings", "PreviewPages", (int)m_nNumPreviewPages);
 }
 
 // ---- Printer, cursors, icons -------------------------------------------------------------
@@ -766,8 +710,7 @@ BOOL CWinApp::GetPrinterDeviceDefaults(PRINTDLGA* pPrintDlg) {
         PRINTDLGA pd = {};
         pd.lStructSize = sizeof(pd);
         pd.Flags = PD_RETURNDEFAULT;
-        if (!::PrintDlgA(&pd))
-            return FALSE;
+        if (!::PrintDlgA(&pd)) return FALSE;
         m_hDevMode = pd.hDevMode;
         m_hDevNames = pd.hDevNames;
     }
@@ -787,13 +730,11 @@ HICON CWinApp::LoadIcon(UINT nIDResource) const {
 // ---- Commands ---------------------------------------------------------------------------
 
 void CWinApp::OnFileNew() {
-    if (m_pDocManager != nullptr)
-        m_pDocManager->OnFileNew();
+    if (m_pDocManager != nullptr) m_pDocManager->OnFileNew();
 }
 
 void CWinApp::OnFileOpen() {
-    if (m_pDocManager != nullptr)
-        m_pDocManager->OnFileOpen();
+    if (m_pDocManager != nullptr) m_pDocManager->OnFileOpen();
 }
 
 void CWinApp::OnFilePrintSetup() {
@@ -805,18 +746,15 @@ void CWinApp::OnFilePrintSetup() {
     pd.hDevMode = m_hDevMode;
     pd.hDevNames = m_hDevNames;
     if (::PrintDlgA(&pd)) {
-        if (m_hDevMode != nullptr && m_hDevMode != pd.hDevMode)
-            ::GlobalFree(m_hDevMode);
-        if (m_hDevNames != nullptr && m_hDevNames != pd.hDevNames)
-            ::GlobalFree(m_hDevNames);
+        if (m_hDevMode != nullptr && m_hDevMode != pd.hDevMode) ::GlobalFree(m_hDevMode);
+        if (m_hDevNames != nullptr && m_hDevNames != pd.hDevNames) ::GlobalFree(m_hDevNames);
         m_hDevMode = pd.hDevMode;
         m_hDevNames = pd.hDevNames;
     }
 }
 
 void CWinApp::OnAppExit() {
-    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr)
-        m_pMainWnd->SendMessage(WM_CLOSE);
+    if (m_pMainWnd != nullptr && m_pMainWnd->m_hWnd != nullptr) m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
@@ -828,11 +766,9 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
 }
 
 BOOL CWinApp::OnOpenRecentFile(UINT nID) {
-    if (m_pRecentFileList == nullptr)
-        return FALSE;
+    if (m_pRecentFileList == nullptr) return FALSE;
     int nIndex = (int)nID - ID_FILE_MRU_FILE1;
-    if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize() || (*m_pRecentFileList)[nIndex].IsEmpty())
-        return FALSE;
+    if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize() || (*m_pRecentFileList)[nIndex].IsEmpty()) return FALSE;
     CString strPath = (*m_pRecentFileList)[nIndex];  // the list reorders while the file opens
     if (OpenDocumentFile(strPath) == nullptr) {
         // A file that cannot be opened leaves the list.
@@ -850,8 +786,7 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
 
 BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return FALSE;
+    if (pApp == nullptr) return FALSE;
     pApp->m_hInstance = hInstance != nullptr ? hInstance : ::GetModuleHandleA(nullptr);
     pApp->m_hPrevInstance = hPrevInstance;
     free(pApp->m_lpCmdLine);
@@ -866,10 +801,8 @@ BOOL AFXAPI AfxWinInit(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmd
     ::GetModuleFileNameA(pApp->m_hInstance, szModule, MAX_PATH);
     CString strExe = AfxGetFileName(szModule);
     int nDot = strExe.ReverseFind('.');
-    if (nDot > 0)
-        strExe = strExe.Left(nDot);
-    if (pApp->m_pszExeName == nullptr)
-        pApp->m_pszExeName = DupString(strExe);
+    if (nDot > 0) strExe = strExe.Left(nDot);
+    if (pApp->m_pszExeName == nullptr) pApp->m_pszExeName = DupString(strExe);
     // The application's name: the one given, else the string
     // AFX_IDS_APP_TITLE, else the module's name.
     if (pApp->m_pszAppName == nullptr) {
@@ -906,14 +839,12 @@ void AFXAPI AfxWinTerm() {
     while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     AFX_THREAD_STATE* pState = AfxGetThreadState();
-    if (pApp != nullptr && pState->m_pCurrentWinThread == pApp)
-        pState->m_pCurrentWinThread = nullptr;
+    if (pApp != nullptr && pState->m_pCurrentWinThread == pApp) pState->m_pCurrentWinThread = nullptr;
 }
 
 int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPSTR lpCmdLine, int nCmdShow) {
     CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr)
-        return -1;
+    if (pApp == nullptr) return -1;
     int nReturnCode = -1;
     if (AfxWinInit(hInstance, hPrevInstance, lpCmdLine, nCmdShow) && pApp->InitApplication()) {
         if (!pApp->InitInstance()) {

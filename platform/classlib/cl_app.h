@@ -64,8 +64,7 @@ public:
 // the item ID_FILE_MRU_FILE1 as "&1 name", ... .
 class CRecentFileList {
 public:
-    CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize,
-                    int nMaxDispLen = 30);
+    CRecentFileList(UINT nStart, LPCSTR lpszSection, LPCSTR lpszEntryFormat, int nSize, int nMaxDispLen = 30);
     virtual ~CRecentFileList() {}
 
     int GetSize() const { return m_nSize; }
@@ -90,7 +89,7 @@ public:
     CString m_strEntryFormat;
     UINT m_nStart;
     int m_nMaxDisplayLength;
-    CString m_strOriginal;   // the menu text of the placeholder item
+    CString m_strOriginal;  // the menu text of the placeholder item
 };
 
 // ---- The application ------------------------------------------------------------
@@ -104,9 +103,9 @@ public:
     HINSTANCE m_hInstance;
     HINSTANCE m_hPrevInstance;
     LPSTR m_lpCmdLine;
-    int m_nCmdShow;         // how the main window is first shown
-    LPCSTR m_pszAppName;    // the name given, else string AFX_IDS_APP_TITLE, else the module name
-    LPCSTR m_pszExeName;    // module name without folder and extension
+    int m_nCmdShow;       // how the main window is first shown
+    LPCSTR m_pszAppName;  // the name given, else string AFX_IDS_APP_TITLE, else the module name
+    LPCSTR m_pszExeName;  // module name without folder and extension
     LPCSTR m_pszRegistryKey;
     LPCSTR m_pszProfileName;
     LPCSTR m_pszHelpFilePath;
@@ -114,7 +113,7 @@ public:
     // ---- Overridables
     virtual BOOL InitApplication();
     BOOL InitInstance() override;
-    int ExitInstance() override;    // saves the standard profile settings
+    int ExitInstance() override;  // saves the standard profile settings
     int Run() override;
     BOOL OnIdle(LONG lCount) override;
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);

@@ -18,16 +18,16 @@ const int kCxBorderGripper = 2;
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_PAINT()
-    ON_WM_NCPAINT()
-    ON_WM_NCCALCSIZE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_WM_MOUSEACTIVATE()
-    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_PAINT()
+ON_WM_NCPAINT()
+ON_WM_NCCALCSIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_MOUSEACTIVATE()
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
 CControlBar::CControlBar()
@@ -80,44 +80,36 @@ void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) {
     m_dwDockStyle = dwDockStyle;
-    if (m_pDockContext == NULL)
-        m_pDockContext = new CDockContext(this);
+    if (m_pDockContext == NULL) m_pDockContext = new CDockContext(this);
     // Commands keep going to the frame the bar was created in, wherever it
     // docks or floats later.
-    if (m_hWndOwner == NULL && m_hWnd != NULL)
-        m_hWndOwner = ::GetParent(m_hWnd);
+    if (m_hWndOwner == NULL && m_hWnd != NULL) m_hWndOwner = ::GetParent(m_hWnd);
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame == NULL)
-        pFrame = m_pDockSite;
+    if (pFrame == NULL) pFrame = m_pDockSite;
     return pFrame;
 }
 
 BOOL CControlBar::IsFloating() const {
-    if (IsDockBar())
-        return static_cast<const CDockBar*>(this)->m_bFloating;
+    if (IsDockBar()) return static_cast<const CDockBar*>(this)->m_bFloating;
     return m_pDockBar != NULL && m_pDockBar->m_bFloating;
 }
 
 BOOL CControlBar::IsHorzDocked() const {
-    if (m_pDockBar == NULL || m_pDockBar->m_bFloating)
-        return FALSE;
+    if (m_pDockBar == NULL || m_pDockBar->m_bFloating) return FALSE;
     return (m_pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
 }
 
 BOOL CControlBar::IsVertDocked() const {
-    if (m_pDockBar == NULL || m_pDockBar->m_bFloating)
-        return FALSE;
+    if (m_pDockBar == NULL || m_pDockBar->m_bFloating) return FALSE;
     return (m_pDockBar->m_dwStyle & CBRS_ORIENT_VERT) != 0;
 }
 
 BOOL CControlBar::IsVisible() const {
-    if (m_nStateFlags & delayHide)
-        return FALSE;
-    if ((m_nStateFlags & delayShow) || (GetStyle() & WS_VISIBLE))
-        return TRUE;
+    if (m_nStateFlags & delayHide) return FALSE;
+    if ((m_nStateFlags & delayShow) || (GetStyle() & WS_VISIBLE)) return TRUE;
     return FALSE;
 }
 
@@ -142,29 +134,23 @@ CSize CControlBar::CalcDynamicLayout(int, DWORD nMode) {
 
 void CControlBar::CalcInsideRect(CRect& rect, BOOL bHorz) const {
     DWORD dwStyle = m_dwStyle;
-    if (dwStyle & CBRS_BORDER_LEFT)
-        rect.left += clbars::Border2X();
-    if (dwStyle & CBRS_BORDER_TOP)
-        rect.top += clbars::Border2Y();
-    if (dwStyle & CBRS_BORDER_RIGHT)
-        rect.right -= clbars::Border2X();
-    if (dwStyle & CBRS_BORDER_BOTTOM)
-        rect.bottom -= clbars::Border2Y();
+    if (dwStyle & CBRS_BORDER_LEFT) rect.left += clbars::Border2X();
+    if (dwStyle & CBRS_BORDER_TOP) rect.top += clbars::Border2Y();
+    if (dwStyle & CBRS_BORDER_RIGHT) rect.right -= clbars::Border2X();
+    if (dwStyle & CBRS_BORDER_BOTTOM) rect.bottom -= clbars::Border2Y();
     const int nGripper = kCxBorderGripper + kCxGripper + kCxBorderGripper;
     if (bHorz) {
         rect.left += m_cxLeftBorder;
         rect.top += m_cyTopBorder;
         rect.right -= m_cxRightBorder;
         rect.bottom -= m_cyBottomBorder;
-        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER)
-            rect.left += nGripper;
+        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER) rect.left += nGripper;
     } else {
         rect.left += m_cyTopBorder;
         rect.top += m_cxLeftBorder;
         rect.right -= m_cyBottomBorder;
         rect.bottom -= m_cxRightBorder;
-        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER)
-            rect.top += nGripper;
+        if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) == CBRS_GRIPPER) rect.top += nGripper;
     }
 }
 
@@ -172,8 +158,7 @@ void CControlBar::DoPaint(CDC*) {}
 
 void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
     DWORD dwStyle = m_dwStyle;
-    if (!(dwStyle & CBRS_BORDER_ANY))
-        return;
+    if (!(dwStyle & CBRS_BORDER_ANY)) return;
     COLORREF clrHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
     int cx = clbars::Border2X(), cy = clbars::Border2Y();
@@ -195,19 +180,14 @@ void CControlBar::DrawBorders(CDC* pDC, CRect& rect) {
         pDC->FillSolidRect(rect.right - cx, rect.top, 1, rect.Height(), clrShadow);
         pDC->FillSolidRect(rect.right - cx + 1, rect.top, cx - 1, rect.Height(), clrHilite);
     }
-    if (dwStyle & CBRS_BORDER_LEFT)
-        rect.left += cx;
-    if (dwStyle & CBRS_BORDER_TOP)
-        rect.top += cy;
-    if (dwStyle & CBRS_BORDER_RIGHT)
-        rect.right -= cx;
-    if (dwStyle & CBRS_BORDER_BOTTOM)
-        rect.bottom -= cy;
+    if (dwStyle & CBRS_BORDER_LEFT) rect.left += cx;
+    if (dwStyle & CBRS_BORDER_TOP) rect.top += cy;
+    if (dwStyle & CBRS_BORDER_RIGHT) rect.right -= cx;
+    if (dwStyle & CBRS_BORDER_BOTTOM) rect.bottom -= cy;
 }
 
 void CControlBar::DrawGripper(CDC* pDC, const CRect& rect) {
-    if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) != CBRS_GRIPPER)
-        return;
+    if ((m_dwStyle & (CBRS_GRIPPER | CBRS_FLOATING)) != CBRS_GRIPPER) return;
     COLORREF clrHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
     if (m_dwStyle & CBRS_ORIENT_HORZ)
@@ -235,8 +215,7 @@ void CControlBar::EraseNonClient() {
 }
 
 int CControlBar::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
-    if (CWnd::OnCreate(lpCreateStruct) == -1)
-        return -1;
+    if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     CWnd* pParent = GetParent();
     if (pParent != NULL && pParent->IsFrameWnd()) {
         m_pDockSite = static_cast<CFrameWnd*>(pParent);
@@ -254,19 +233,15 @@ void CControlBar::OnDestroy() {
 }
 
 void CControlBar::PostNcDestroy() {
-    if (m_bAutoDelete)
-        delete this;
+    if (m_bAutoDelete) delete this;
 }
 
 void CControlBar::OnPaint() {
     CPaintDC dc(this);
-    if (IsVisible())
-        DoPaint(&dc);
+    if (IsVisible()) DoPaint(&dc);
 }
 
-void CControlBar::OnNcPaint() {
-    EraseNonClient();
-}
+void CControlBar::OnNcPaint() { EraseNonClient(); }
 
 void CControlBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
     CRect rect;
@@ -296,8 +271,7 @@ void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
 
 int CControlBar::OnMouseActivate(CWnd*, UINT, UINT) {
     // A floating bar does not take the activation from the main window.
-    if (IsFloating())
-        return MA_NOACTIVATE;
+    if (IsFloating()) return MA_NOACTIVATE;
     return (int)Default();
 }
 
@@ -305,43 +279,38 @@ int CControlBar::OnMouseActivate(CWnd*, UINT, UINT) {
 // its owner, the frame; so do those of the windows it holds.
 BOOL CControlBar::ForwardToOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     CWnd* pOwner = GetOwner();
-    if (pOwner == NULL || pOwner->m_hWnd == m_hWnd)
-        return FALSE;
+    if (pOwner == NULL || pOwner->m_hWnd == m_hWnd) return FALSE;
     *pResult = pOwner->SendMessage(message, wParam, lParam);
     return TRUE;
 }
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NOTIFY:
-    case WM_COMMAND:
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_DELETEITEM:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM: {
-        LRESULT lResult = 0;
-        if (OnWndMsg(message, wParam, lParam, &lResult))
-            return lResult;
-        if (ForwardToOwner(message, wParam, lParam, &lResult))
-            return lResult;
-        break;
-    }
-    default:
-        break;
+        case WM_NOTIFY:
+        case WM_COMMAND:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_DELETEITEM:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM: {
+            LRESULT lResult = 0;
+            if (OnWndMsg(message, wParam, lParam, &lResult)) return lResult;
+            if (ForwardToOwner(message, wParam, lParam, &lResult)) return lResult;
+            break;
+        }
+        default:
+            break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
 void CControlBar::SetStatusText(UINT nID) {
-    if (!(m_dwStyle & CBRS_FLYBY))
-        return;
+    if (!(m_dwStyle & CBRS_FLYBY)) return;
     CFrameWnd* pFrame = m_pDockSite;
     if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL) {
         CWnd* pOwner = GetOwner();
-        if (pOwner == NULL || !pOwner->IsFrameWnd())
-            return;
+        if (pOwner == NULL || !pOwner->IsFrameWnd()) return;
         pFrame = static_cast<CFrameWnd*>(pOwner);
     }
     if (nID == 0) {
@@ -358,8 +327,7 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
     if (m_nStateFlags & (delayHide | delayShow)) {
         UINT swpFlags = 0;
         if (m_nStateFlags & delayHide) {
-            if (dwStyle & WS_VISIBLE)
-                swpFlags = SWP_HIDEWINDOW;
+            if (dwStyle & WS_VISIBLE) swpFlags = SWP_HIDEWINDOW;
         } else if ((dwStyle & WS_VISIBLE) == 0) {
             swpFlags = SWP_SHOWWINDOW;
         }
@@ -395,10 +363,8 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
         CSize size = CalcDynamicLayout(-1, dwMode);
         size.cx = std::min<LONG>(size.cx, sizeAvail.cx);
         size.cy = std::min<LONG>(size.cy, sizeAvail.cy);
-        if (size.cx < 0)
-            size.cx = 0;
-        if (size.cy < 0)
-            size.cy = 0;
+        if (size.cx < 0) size.cx = 0;
+        if (size.cy < 0) size.cy = 0;
 
         if (dwStyle & CBRS_ORIENT_HORZ) {
             lpLayout->sizeTotal.cy += size.cy;
@@ -424,8 +390,7 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
         // Moved at once rather than with the batch: bars laid out later in
         // the same pass read the places of those before them (a docking
         // bar spans the top dock bar's width).
-        if (lpLayout->hDWP != NULL)
-            clbars::MoveChild(NULL, m_hWnd, rect);
+        if (lpLayout->hDWP != NULL) clbars::MoveChild(NULL, m_hWnd, rect);
     }
     return 0;
 }
@@ -448,8 +413,7 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
             pTarget = static_cast<CFrameWnd*>(pOwner);
         else
             pTarget = GetParentFrame();
-        if (pTarget != NULL)
-            OnUpdateCmdUI(pTarget, (BOOL)wParam);
+        if (pTarget != NULL) OnUpdateCmdUI(pTarget, (BOOL)wParam);
     }
     return 0;
 }

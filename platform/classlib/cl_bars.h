@@ -32,28 +32,28 @@ class CStatusBar;
 
 // Button styles of CToolBar (low word: TBSTYLE_, high word: TBSTATE_; the
 // enabled state is kept inverted as TBBS_DISABLED).
-#define TBBS_BUTTON         MAKELONG(TBSTYLE_BUTTON, 0)
-#define TBBS_SEPARATOR      MAKELONG(TBSTYLE_SEP, 0)
-#define TBBS_CHECKBOX       MAKELONG(TBSTYLE_CHECK, 0)
-#define TBBS_GROUP          MAKELONG(TBSTYLE_GROUP, 0)
-#define TBBS_CHECKGROUP     (TBBS_GROUP | TBBS_CHECKBOX)
-#define TBBS_DROPDOWN       MAKELONG(TBSTYLE_DROPDOWN, 0)
-#define TBBS_AUTOSIZE       MAKELONG(TBSTYLE_AUTOSIZE, 0)
-#define TBBS_NOPREFIX       MAKELONG(TBSTYLE_NOPREFIX, 0)
-#define TBBS_CHECKED        MAKELONG(0, TBSTATE_CHECKED)
-#define TBBS_PRESSED        MAKELONG(0, TBSTATE_PRESSED)
-#define TBBS_DISABLED       MAKELONG(0, TBSTATE_ENABLED)
-#define TBBS_INDETERMINATE  MAKELONG(0, TBSTATE_INDETERMINATE)
-#define TBBS_HIDDEN         MAKELONG(0, TBSTATE_HIDDEN)
-#define TBBS_WRAPPED        MAKELONG(0, TBSTATE_WRAP)
+#define TBBS_BUTTON        MAKELONG(TBSTYLE_BUTTON, 0)
+#define TBBS_SEPARATOR     MAKELONG(TBSTYLE_SEP, 0)
+#define TBBS_CHECKBOX      MAKELONG(TBSTYLE_CHECK, 0)
+#define TBBS_GROUP         MAKELONG(TBSTYLE_GROUP, 0)
+#define TBBS_CHECKGROUP    (TBBS_GROUP | TBBS_CHECKBOX)
+#define TBBS_DROPDOWN      MAKELONG(TBSTYLE_DROPDOWN, 0)
+#define TBBS_AUTOSIZE      MAKELONG(TBSTYLE_AUTOSIZE, 0)
+#define TBBS_NOPREFIX      MAKELONG(TBSTYLE_NOPREFIX, 0)
+#define TBBS_CHECKED       MAKELONG(0, TBSTATE_CHECKED)
+#define TBBS_PRESSED       MAKELONG(0, TBSTATE_PRESSED)
+#define TBBS_DISABLED      MAKELONG(0, TBSTATE_ENABLED)
+#define TBBS_INDETERMINATE MAKELONG(0, TBSTATE_INDETERMINATE)
+#define TBBS_HIDDEN        MAKELONG(0, TBSTATE_HIDDEN)
+#define TBBS_WRAPPED       MAKELONG(0, TBSTATE_WRAP)
 
 // Pane styles of CStatusBar.
-#define SBPS_NORMAL     0x0000
-#define SBPS_NOBORDERS  SBT_NOBORDERS
-#define SBPS_POPOUT     SBT_POPOUT
-#define SBPS_OWNERDRAW  SBT_OWNERDRAW
-#define SBPS_DISABLED   0x04000000
-#define SBPS_STRETCH    0x08000000
+#define SBPS_NORMAL        0x0000
+#define SBPS_NOBORDERS     SBT_NOBORDERS
+#define SBPS_POPOUT        SBT_POPOUT
+#define SBPS_OWNERDRAW     SBT_OWNERDRAW
+#define SBPS_DISABLED      0x04000000
+#define SBPS_STRETCH       0x08000000
 
 // ---- CControlBar --------------------------------------------------------------
 class CControlBar : public CWnd {
@@ -108,12 +108,12 @@ public:
     int m_cxDefaultGap;
     UINT m_nMRUWidth;
     int m_nCount;
-    BOOL m_bAutoDelete;          // delete the object when its window goes
-    DWORD m_dwStyle;             // CBRS_ bar style
-    DWORD m_dwDockStyle;         // sides the bar may dock on
-    CFrameWnd* m_pDockSite;      // the frame the bar belongs to
-    CDockBar* m_pDockBar;        // the dock bar that holds it, or NULL
-    CDockContext* m_pDockContext;// docking context (EnableDocking), or NULL
+    BOOL m_bAutoDelete;            // delete the object when its window goes
+    DWORD m_dwStyle;               // CBRS_ bar style
+    DWORD m_dwDockStyle;           // sides the bar may dock on
+    CFrameWnd* m_pDockSite;        // the frame the bar belongs to
+    CDockBar* m_pDockBar;          // the dock bar that holds it, or NULL
+    CDockContext* m_pDockContext;  // docking context (EnableDocking), or NULL
     UINT m_nStateFlags;
     enum StateFlags { delayHide = 1, delayShow = 2, tempHide = 4, statusSet = 8 };
 
@@ -208,23 +208,23 @@ public:
 
     CPoint m_ptLast;
     CRect m_rectLast;
-    CRect m_rectDragHorz;        // drop rectangle when docked horizontally
-    CRect m_rectDragVert;        // drop rectangle when docked vertically
-    CRect m_rectFrameDragHorz;   // the floating frame's rectangle while dragging or resizing
+    CRect m_rectDragHorz;       // drop rectangle when docked horizontally
+    CRect m_rectDragVert;       // drop rectangle when docked vertically
+    CRect m_rectFrameDragHorz;  // the floating frame's rectangle while dragging or resizing
     CRect m_rectFrameDragVert;
     CRect m_rectRequestedSize;
     CControlBar* m_pBar;
     CFrameWnd* m_pDockSite;
     DWORD m_dwDockStyle;
-    DWORD m_dwOverDockStyle;     // the side under the pointer, 0 to float
+    DWORD m_dwOverDockStyle;  // the side under the pointer, 0 to float
     DWORD m_dwStyle;
     BOOL m_bDragging;
-    int m_nHitTest;              // hit-test code of a resize in progress
+    int m_nHitTest;  // hit-test code of a resize in progress
 
-    UINT m_uMRUDockID;           // dock bar the bar was docked in last
-    CRect m_rectMRUDockPos;      // its place there (dock bar client coordinates)
+    UINT m_uMRUDockID;       // dock bar the bar was docked in last
+    CRect m_rectMRUDockPos;  // its place there (dock bar client coordinates)
     DWORD m_dwMRUFloatStyle;
-    CPoint m_ptMRUFloatPos;      // where it floated last (screen)
+    CPoint m_ptMRUFloatPos;  // where it floated last (screen)
 
 protected:
     BOOL Track();
@@ -306,11 +306,10 @@ public:
     CToolBar();
     ~CToolBar() override;
 
-    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
-                        UINT nID = AFX_IDW_TOOLBAR);
+    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
-                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
-                          CRect rcBorders = CRect(0, 0, 0, 0), UINT nID = AFX_IDW_TOOLBAR);
+                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
+                          UINT nID = AFX_IDW_TOOLBAR);
 
     // Loads the buttons and the bitmap of a TOOLBAR resource; FALSE when
     // either is missing.
@@ -382,8 +381,8 @@ public:
 
     virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
                         UINT nID = AFX_IDW_STATUS_BAR);
-    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0,
-                          DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, UINT nID = AFX_IDW_STATUS_BAR);
+    virtual BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = 0, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM,
+                          UINT nID = AFX_IDW_STATUS_BAR);
     // One pane per id; FALSE when an indicator's string is missing.
     BOOL SetIndicators(const UINT* lpIDArray, int nIDCount);
 

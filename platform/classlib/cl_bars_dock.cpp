@@ -33,10 +33,10 @@ IMPLEMENT_DYNAMIC(CDockBar, CControlBar)
 
 // Non-client sizing and painting are the control bar's.
 BEGIN_MESSAGE_MAP(CDockBar, CControlBar)
-    ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_LBUTTONDBLCLK()
-    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE) {
@@ -47,8 +47,7 @@ CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALS
 
 CDockBar::~CDockBar() {
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL && pBar->m_pDockBar == this)
-            pBar->m_pDockBar = NULL;
+        if (pBar != NULL && pBar->m_pDockBar == this) pBar->m_pDockBar = NULL;
 }
 
 BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
@@ -61,31 +60,27 @@ BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 CControlBar* CDockBar::GetDockedControlBar(int nPos) const {
-    if (nPos < 0 || nPos >= (int)m_arrBars.size())
-        return NULL;
+    if (nPos < 0 || nPos >= (int)m_arrBars.size()) return NULL;
     return m_arrBars[nPos];
 }
 
 int CDockBar::FindBar(CControlBar* pBar) const {
     for (int i = 0; i < (int)m_arrBars.size(); i++)
-        if (m_arrBars[i] == pBar)
-            return i;
+        if (m_arrBars[i] == pBar) return i;
     return -1;
 }
 
 int CDockBar::GetDockedCount() const {
     int n = 0;
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL)
-            n++;
+        if (pBar != NULL) n++;
     return n;
 }
 
 int CDockBar::GetDockedVisibleCount() const {
     int n = 0;
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL && pBar->IsVisible())
-            n++;
+        if (pBar != NULL && pBar->IsVisible()) n++;
     return n;
 }
 
@@ -102,21 +97,18 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
     for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
         CControlBar* pBar = m_arrBars[nPos];
         if (pBar != NULL) {
-            if (!pBar->IsVisible())
-                continue;
+            if (!pBar->IsVisible()) continue;
             CRect rectBar;
             pBar->GetWindowRect(&rectBar);
             ScreenToClient(&rectBar);
             nWidth = std::max<int>(nWidth, bHorz ? rectBar.Height() : rectBar.Width());
-            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top)
-                nPosInsAfter = nPos;
+            if (bHorz ? rect.left > rectBar.left : rect.top > rectBar.top) nPosInsAfter = nPos;
         } else {
             nTotalWidth += nWidth;
             nWidth = 0;
             if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
                 // Above (before) the first row: a new first row.
-                if (nPos == 0)
-                    m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)NULL);
+                if (nPos == 0) m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)NULL);
                 m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
                 return nPosInsAfter + 1;
             }
@@ -124,8 +116,7 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
         }
     }
     // A new last row.
-    if (m_arrBars.back() != NULL)
-        m_arrBars.push_back(NULL);
+    if (m_arrBars.back() != NULL) m_arrBars.push_back(NULL);
     m_arrBars.push_back(pBarIns);
     m_arrBars.push_back(NULL);
     return (int)m_arrBars.size() - 2;
@@ -134,11 +125,9 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
-    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect))
-        return;
+    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect)) return;
 
-    if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI))
-        m_dwStyle |= CBRS_FLOAT_MULTI;
+    if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI)) m_dwStyle |= CBRS_FLOAT_MULTI;
     m_dwStyle &= ~(CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
     m_dwStyle |= pBar->m_dwStyle & (CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
     if (!(m_dwStyle & CBRS_FLOAT_MULTI)) {
@@ -160,8 +149,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     // Hidden while it changes docking site, to avoid flashing.
     BOOL bShow = FALSE;
     if (pBar->m_pDockBar != this && pBar->IsWindowVisible()) {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         bShow = TRUE;
     }
 
@@ -173,8 +161,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     } else {
-        if (m_arrBars.back() != NULL)
-            m_arrBars.push_back(NULL);
+        if (m_arrBars.back() != NULL) m_arrBars.push_back(NULL);
         m_arrBars.push_back(pBar);
         m_arrBars.push_back(NULL);
         nPos = (int)m_arrBars.size() - 2;
@@ -183,8 +170,7 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
 
-    if (pBar->GetParent() != this)
-        pBar->SetParent(this);
+    if (pBar->GetParent() != this) pBar->SetParent(this);
     CDockBar* pOldDockBar = pBar->m_pDockBar;
     pBar->m_pDockBar = this;
     if (pOldDockBar == this) {
@@ -201,32 +187,26 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         pOldDockBar->RemoveControlBar(pBar);
     }
 
-    if (!m_bFloating && pBar->m_pDockContext != NULL)
-        pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
+    if (!m_bFloating && pBar->m_pDockContext != NULL) pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
 
     if (bShow)
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
-                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != NULL)
-        pFrame->RecalcLayout(TRUE);
+    if (pFrame != NULL) pFrame->RecalcLayout(TRUE);
 }
 
 // Takes pBar out of its row. A floating frame whose last bar leaves
 // destroys itself; one whose bars are all hidden hides.
 BOOL CDockBar::RemoveControlBar(CControlBar* pBar) {
     int nPos = FindBar(pBar);
-    if (nPos <= 0)
-        return FALSE;
+    if (nPos <= 0) return FALSE;
     m_arrBars.erase(m_arrBars.begin() + nPos);
     if (nPos < (int)m_arrBars.size() && m_arrBars[nPos - 1] == NULL && m_arrBars[nPos] == NULL)
         m_arrBars.erase(m_arrBars.begin() + nPos);
-    if (pBar->m_pDockBar == this)
-        pBar->m_pDockBar = NULL;
+    if (pBar->m_pDockBar == this) pBar->m_pDockBar = NULL;
 
-    if (m_hWnd == NULL)
-        return FALSE;
+    if (m_hWnd == NULL) return FALSE;
     CFrameWnd* pFrame = GetDockingFrame();
     if (m_bFloating && GetDockedVisibleCount() == 0) {
         if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
@@ -267,8 +247,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     } else {
         CRect rectFrame;
         CFrameWnd* pFrame = GetParentFrame();
-        if (pFrame != NULL)
-            pFrame->GetClientRect(&rectFrame);
+        if (pFrame != NULL) pFrame->GetClientRect(&rectFrame);
         sizeMax = rectFrame.Size();
     }
 
@@ -280,12 +259,10 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     // A bar whose place changed moves there (unless this is only a query);
     // a docked bar remembers the place for its next docking.
     auto placeBar = [&](CControlBar* pBar, const CRect& rect, const CRect& rectBar) {
-        if (rect == rectBar)
-            return;
+        if (rect == rectBar) return;
         if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
             pBar->m_pDockContext->m_rectMRUDockPos = rect;
-        if (!m_bLayoutQuery)
-            clbars::MoveChild(&hDWP, pBar->m_hWnd, rect);
+        if (!m_bLayoutQuery) clbars::MoveChild(&hDWP, pBar->m_hWnd, rect);
     };
 
     for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
@@ -307,8 +284,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 
             if (bHorz) {
                 // Keep a bar where the user put it in its row, within the dock bar.
-                if (rectBar.left > rect.left && !m_bFloating)
-                    rect.OffsetRect(rectBar.left - rect.left, 0);
+                if (rectBar.left > rect.left && !m_bFloating) rect.OffsetRect(rectBar.left - rect.left, 0);
                 if (rect.right > sizeMax.cx && !m_bFloating) {
                     int x = std::max<int>(sizeMax.cx - (rect.Width() - cx2), pt.x);
                     rect.OffsetRect(x - rect.left, 0);
@@ -328,8 +304,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                     nWidth = std::max<int>(nWidth, sizeBar.cy);
                 }
             } else {
-                if (rectBar.top > rect.top && !m_bFloating)
-                    rect.OffsetRect(0, rectBar.top - rect.top);
+                if (rectBar.top > rect.top && !m_bFloating) rect.OffsetRect(0, rectBar.top - rect.top);
                 if (rect.bottom > sizeMax.cy && !m_bFloating) {
                     int y = std::max<int>(sizeMax.cy - (rect.Height() - cy2), pt.y);
                     rect.OffsetRect(0, y - rect.top);
@@ -365,31 +340,22 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
             nWidth = 0;
         }
     }
-    if (hDWP != NULL)
-        ::EndDeferWindowPos(hDWP);
+    if (hDWP != NULL) ::EndDeferWindowPos(hDWP);
 
     // Room for the dock bar's own borders.
     CRect rect;
     rect.SetRectEmpty();
     CalcInsideRect(rect, bHorz);
-    if ((!bStretch || !bHorz) && sizeFixed.cx != 0)
-        sizeFixed.cx += -rect.right + rect.left;
-    if ((!bStretch || bHorz) && sizeFixed.cy != 0)
-        sizeFixed.cy += -rect.bottom + rect.top;
+    if ((!bStretch || !bHorz) && sizeFixed.cx != 0) sizeFixed.cx += -rect.right + rect.left;
+    if ((!bStretch || bHorz) && sizeFixed.cy != 0) sizeFixed.cy += -rect.bottom + rect.top;
     return sizeFixed;
 }
 
-void CDockBar::OnPaint() {
-    Default();
-}
+void CDockBar::OnPaint() { Default(); }
 
-void CDockBar::OnLButtonDown(UINT, CPoint) {
-    Default();
-}
+void CDockBar::OnLButtonDown(UINT, CPoint) { Default(); }
 
-void CDockBar::OnLButtonDblClk(UINT, CPoint) {
-    Default();
-}
+void CDockBar::OnLButtonDblClk(UINT, CPoint) { Default(); }
 
 // ---- CDockContext ------------------------------------------------------------------
 
@@ -417,8 +383,7 @@ void CDockContext::InitLoop() {
 
 void CDockContext::CancelLoop() {
     DrawFocusRect(TRUE);
-    if (::GetCapture() == m_pBar->m_hWnd)
-        ::ReleaseCapture();
+    if (::GetCapture() == m_pBar->m_hWnd) ::ReleaseCapture();
 }
 
 // The drag feedback: an inverted frame on the screen, erased by drawing it
@@ -431,11 +396,9 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
         else
             rect = m_rectFrameDragHorz;
     }
-    if (m_bFocusShown && rect == m_rectFocus)
-        return;
+    if (m_bFocusShown && rect == m_rectFocus) return;
     HDC hDC = ::GetDCEx(NULL, NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (hDC == NULL)
-        return;
+    if (hDC == NULL) return;
     CBrush* pBrush = CDC::GetHalftoneBrush();
     HGDIOBJ hOld = pBrush != NULL ? ::SelectObject(hDC, pBrush->m_hObject) : NULL;
     const int t = 3;
@@ -445,28 +408,24 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
         ::PatBlt(hDC, r.left, r.top + t, t, r.Height() - 2 * t, PATINVERT);
         ::PatBlt(hDC, r.right - t, r.top + t, t, r.Height() - 2 * t, PATINVERT);
     };
-    if (m_bFocusShown)
-        frame(m_rectFocus);
+    if (m_bFocusShown) frame(m_rectFocus);
     m_bFocusShown = FALSE;
     if (!bRemoveRect && !rect.IsRectEmpty()) {
         frame(rect);
         m_rectFocus = rect;
         m_bFocusShown = TRUE;
     }
-    if (hOld != NULL)
-        ::SelectObject(hDC, hOld);
+    if (hOld != NULL) ::SelectObject(hDC, hOld);
     ::ReleaseDC(NULL, hDC);
 }
 
 CRect CDockContext::CurrentDragRect() const {
-    if (m_dwOverDockStyle == 0)
-        return m_rectFrameDragHorz;
+    if (m_dwOverDockStyle == 0) return m_rectFrameDragHorz;
     return (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
 }
 
 void CDockContext::StartDrag(CPoint pt) {
-    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL)
-        return;
+    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL) return;
     m_bDragging = TRUE;
     InitLoop();
     m_dwStyle = m_pBar->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED);
@@ -512,8 +471,7 @@ void CDockContext::Move(CPoint pt) {
 
 // The side whose dock bar the drag rectangle touches, or 0.
 DWORD CDockContext::CanDock() {
-    if (m_pDockSite == NULL)
-        return 0;
+    if (m_pDockSite == NULL) return 0;
     DWORD dwDock = 0;
     if (IsHorzStyle(m_dwStyle) && IsHorzStyle(m_dwDockStyle))
         dwDock = m_pDockSite->CanDock(m_rectDragHorz, m_dwDockStyle & ~CBRS_ORIENT_VERT);
@@ -528,8 +486,7 @@ DWORD CDockContext::CanDock() {
 
 CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
     CDockBar* pDockBar = NULL;
-    if (m_pDockSite == NULL)
-        return NULL;
+    if (m_pDockSite == NULL) return NULL;
     if (IsHorzStyle(dwOverDockStyle))
         m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & ~CBRS_ORIENT_VERT, &pDockBar);
     if (pDockBar == NULL && IsVertStyle(dwOverDockStyle))
@@ -542,8 +499,7 @@ void CDockContext::EndDrag() {
     m_bDragging = FALSE;
     if (m_dwOverDockStyle != 0) {
         CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle);
-        if (pDockBar == NULL)
-            return;
+        if (pDockBar == NULL) return;
         CRect rect = (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
         UINT uID = pDockBar->GetDlgCtrlID();
         if (uID >= AFX_IDW_DOCKBAR_TOP && uID <= AFX_IDW_DOCKBAR_BOTTOM) {
@@ -569,13 +525,11 @@ void CDockContext::CancelDrag() {
 // (CalcDynamicLayout) and may move the frame's top or left edge itself
 // through m_rectFrameDragHorz in a corner resize.
 void CDockContext::StartResize(int nHitTest, CPoint pt) {
-    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL)
-        return;
+    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL) return;
     m_bDragging = FALSE;
     InitLoop();
     CWnd* pFrame = m_pBar->GetParentFrame();
-    if (pFrame == NULL)
-        return;
+    if (pFrame == NULL) return;
     CRect rectBar, rectFrame;
     m_pBar->GetWindowRect(&rectBar);
     pFrame->GetWindowRect(&rectFrame);
@@ -608,35 +562,33 @@ void CDockContext::Stretch(CPoint pt) {
             m_rectRequestedSize.bottom += ptOffset.y;
         nLength = m_rectRequestedSize.Height();
     }
-    if (nLength < 0)
-        nLength = 0;
+    if (nLength < 0) nLength = 0;
 
     // The frame's borders stay as they are; the bar decides its new size.
     CRect rectBar, rectFrame;
     m_pBar->GetWindowRect(&rectBar);
     CWnd* pFrame = m_pBar->GetParentFrame();
-    if (pFrame != NULL)
-        pFrame->GetWindowRect(&rectFrame);
+    if (pFrame != NULL) pFrame->GetWindowRect(&rectFrame);
     CSize sizeBorders(rectFrame.Width() - rectBar.Width(), rectFrame.Height() - rectBar.Height());
 
     CSize size = m_pBar->CalcDynamicLayout(nLength, dwMode);
     CSize sizeFrame(size.cx + sizeBorders.cx, size.cy + sizeBorders.cy);
     CRect& r = m_rectFrameDragHorz;
     switch (m_nHitTest) {
-    case HTLEFT:
-        r.left = r.right - sizeFrame.cx;
-        r.bottom = r.top + sizeFrame.cy;
-        break;
-    case HTTOP:
-        r.top = r.bottom - sizeFrame.cy;
-        r.right = r.left + sizeFrame.cx;
-        break;
-    default:
-        // In a corner resize the bar itself moves the top and left edges
-        // it drags (through m_rectFrameDragHorz); the size follows from them.
-        r.right = r.left + sizeFrame.cx;
-        r.bottom = r.top + sizeFrame.cy;
-        break;
+        case HTLEFT:
+            r.left = r.right - sizeFrame.cx;
+            r.bottom = r.top + sizeFrame.cy;
+            break;
+        case HTTOP:
+            r.top = r.bottom - sizeFrame.cy;
+            r.right = r.left + sizeFrame.cx;
+            break;
+        default:
+            // In a corner resize the bar itself moves the top and left edges
+            // it drags (through m_rectFrameDragHorz); the size follows from them.
+            r.right = r.left + sizeFrame.cx;
+            r.bottom = r.top + sizeFrame.cy;
+            break;
     }
     m_rectLast = CRect(CPoint(0, 0), size);
     m_ptLast = pt;
@@ -654,8 +606,7 @@ void CDockContext::EndResize() {
 // The modal loop of a drag or resize: mouse moves update the feedback,
 // the button's release ends it, Esc or the right button cancels it.
 BOOL CDockContext::Track() {
-    if (::GetCapture() != NULL && ::GetCapture() != m_pBar->m_hWnd)
-        return FALSE;
+    if (::GetCapture() != NULL && ::GetCapture() != m_pBar->m_hWnd) return FALSE;
     m_pBar->SetCapture();
     while (::GetCapture() == m_pBar->m_hWnd) {
         MSG msg;
@@ -664,34 +615,34 @@ BOOL CDockContext::Track() {
             break;
         }
         switch (msg.message) {
-        case WM_LBUTTONUP:
-            if (m_bDragging)
-                EndDrag();
-            else
-                EndResize();
-            return TRUE;
-        case WM_MOUSEMOVE:
-            if (m_bDragging)
-                Move(msg.pt);
-            else
-                Stretch(msg.pt);
-            break;
-        case WM_KEYDOWN:
-            if (msg.wParam == VK_ESCAPE) {
+            case WM_LBUTTONUP:
+                if (m_bDragging)
+                    EndDrag();
+                else
+                    EndResize();
+                return TRUE;
+            case WM_MOUSEMOVE:
+                if (m_bDragging)
+                    Move(msg.pt);
+                else
+                    Stretch(msg.pt);
+                break;
+            case WM_KEYDOWN:
+                if (msg.wParam == VK_ESCAPE) {
+                    CancelLoop();
+                    m_bDragging = FALSE;
+                    return FALSE;
+                }
+                break;
+            case WM_KEYUP:
+                break;
+            case WM_RBUTTONDOWN:
                 CancelLoop();
                 m_bDragging = FALSE;
                 return FALSE;
-            }
-            break;
-        case WM_KEYUP:
-            break;
-        case WM_RBUTTONDOWN:
-            CancelLoop();
-            m_bDragging = FALSE;
-            return FALSE;
-        default:
-            ::DispatchMessageA(&msg);
-            break;
+            default:
+                ::DispatchMessageA(&msg);
+                break;
         }
     }
     CancelLoop();
@@ -701,18 +652,15 @@ BOOL CDockContext::Track() {
 
 void CDockContext::ToggleDocking() {
     CFrameWnd* pSite = m_pBar->m_pDockSite;
-    if (pSite == NULL)
-        return;
+    if (pSite == NULL) return;
     m_pDockSite = pSite;
     if (m_pBar->IsFloating()) {
-        if (!(m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY))
-            return;
+        if (!(m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY)) return;
         CRect rect = m_rectMRUDockPos;
         CDockBar* pDockBar = NULL;
         if (m_uMRUDockID != 0) {
             pDockBar = static_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID));
-            if (pDockBar != NULL)
-                pDockBar->ClientToScreen(&rect);
+            if (pDockBar != NULL) pDockBar->ClientToScreen(&rect);
         }
         if (pDockBar != NULL)
             pSite->DockControlBar(m_pBar, pDockBar, &rect);
@@ -723,8 +671,7 @@ void CDockContext::ToggleDocking() {
         CPoint ptFloat = m_ptMRUFloatPos;
         if (ptFloat.x < 0 || ptFloat.y < 0) {
             ptFloat = m_rectMRUDockPos.TopLeft();
-            if (m_pBar->GetParent() != NULL)
-                m_pBar->GetParent()->ClientToScreen(&ptFloat);
+            if (m_pBar->GetParent() != NULL) m_pBar->GetParent()->ClientToScreen(&ptFloat);
         }
         pSite->FloatControlBar(m_pBar, ptFloat, m_dwMRUFloatStyle);
     }
@@ -735,12 +682,12 @@ void CDockContext::ToggleDocking() {
 IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
-    ON_WM_CLOSE()
-    ON_WM_NCHITTEST()
-    ON_WM_NCLBUTTONDOWN()
-    ON_WM_NCLBUTTONDBLCLK()
-    ON_WM_MOUSEACTIVATE()
-    ON_WM_SIZE()
+ON_WM_CLOSE()
+ON_WM_NCHITTEST()
+ON_WM_NCLBUTTONDOWN()
+ON_WM_NCLBUTTONDBLCLK()
+ON_WM_MOUSEACTIVATE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() : m_wndDockBar(TRUE), m_bInMiniLayout(FALSE) {
@@ -753,8 +700,7 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
     DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | MFS_4THICKFRAME | FWS_SNAPTOBARS;
     LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
-    if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", dwStyle, CRect(0, 0, 100, 50), pParent, 0))
-        return FALSE;
+    if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", dwStyle, CRect(0, 0, 100, 50), pParent, 0)) return FALSE;
     DWORD dwDockStyle = (dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
     dwDockStyle |= dwBarStyle & CBRS_FLOAT_MULTI;
     // Created in the main frame first, so that it is one of that frame's
@@ -767,21 +713,17 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
     return TRUE;
 }
 
-void CMiniDockFrameWnd::PostNcDestroy() {
-    delete this;
-}
+void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
 
 CControlBar* CMiniDockFrameWnd::GetFloatingBar() const {
     for (CControlBar* pBar : m_wndDockBar.m_arrBars)
-        if (pBar != NULL)
-            return pBar;
+        if (pBar != NULL) return pBar;
     return NULL;
 }
 
 // The frame takes the size its dock bar asks for.
 void CMiniDockFrameWnd::RecalcLayout(BOOL) {
-    if (m_bInMiniLayout || m_wndDockBar.GetSafeHwnd() == NULL)
-        return;
+    if (m_bInMiniLayout || m_wndDockBar.GetSafeHwnd() == NULL) return;
     m_bInMiniLayout = TRUE;
     AFX_SIZEPARENTPARAMS layout = {};
     layout.hDWP = NULL;
@@ -795,8 +737,7 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
     layout.sizeTotal.cx = layout.sizeTotal.cy = 0;
     layout.bStretch = TRUE;
     m_wndDockBar.SendMessage(WM_SIZEPARENT, 0, (LPARAM)&layout);
-    if (layout.hDWP != NULL)
-        ::EndDeferWindowPos(layout.hDWP);
+    if (layout.hDWP != NULL) ::EndDeferWindowPos(layout.hDWP);
 
     CRect rect(0, 0, size.cx, size.cy);
     ::AdjustWindowRectEx(&rect, GetStyle() & ~(MFS_4THICKFRAME | FWS_SNAPTOBARS), FALSE, GetExStyle());
@@ -815,8 +756,7 @@ void CMiniDockFrameWnd::OnSize(UINT, int, int) {
 // Closing a floating frame hides its bars.
 void CMiniDockFrameWnd::OnClose() {
     for (CControlBar* pBar : m_wndDockBar.m_arrBars)
-        if (pBar != NULL && pBar->m_pDockSite != NULL)
-            pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+        if (pBar != NULL && pBar->m_pDockSite != NULL) pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
 }
 
 // With MFS_4THICKFRAME the frame is sized by its sides only.
@@ -824,14 +764,14 @@ LRESULT CMiniDockFrameWnd::OnNcHitTest(CPoint) {
     LRESULT nHit = Default();
     if (GetStyle() & MFS_4THICKFRAME) {
         switch (nHit) {
-        case HTTOPLEFT:
-        case HTTOPRIGHT:
-            return HTTOP;
-        case HTBOTTOMLEFT:
-        case HTBOTTOMRIGHT:
-            return HTBOTTOM;
-        default:
-            break;
+            case HTTOPLEFT:
+            case HTTOPRIGHT:
+                return HTTOP;
+            case HTBOTTOMLEFT:
+            case HTBOTTOMRIGHT:
+                return HTBOTTOM;
+            default:
+                break;
         }
     }
     return nHit;
@@ -862,6 +802,4 @@ void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint) {
     Default();
 }
 
-int CMiniDockFrameWnd::OnMouseActivate(CWnd*, UINT, UINT) {
-    return MA_NOACTIVATE;
-}
+int CMiniDockFrameWnd::OnMouseActivate(CWnd*, UINT, UINT) { return MA_NOACTIVATE; }

@@ -18,8 +18,7 @@ inline void MoveChild(HDWP* phDWP, HWND hWnd, const CRect& rect) {
     CRect rectOld;
     ::GetWindowRect(hWnd, &rectOld);
     ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
-    if (rectOld == rect)
-        return;
+    if (rectOld == rect) return;
     if (phDWP != NULL && *phDWP != NULL)
         *phDWP = ::DeferWindowPos(*phDWP, hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
                                   SWP_NOACTIVATE | SWP_NOZORDER);

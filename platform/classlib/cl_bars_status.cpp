@@ -10,11 +10,16 @@ const int kCxPaneBorder = 6;  // room around a pane's text
 
 UINT KeyForIndicator(UINT nID) {
     switch (nID) {
-    case ID_INDICATOR_CAPS: return VK_CAPITAL;
-    case ID_INDICATOR_NUM: return VK_NUMLOCK;
-    case ID_INDICATOR_SCRL: return VK_SCROLL;
-    case ID_INDICATOR_KANA: return VK_KANA;
-    default: return 0;
+        case ID_INDICATOR_CAPS:
+            return VK_CAPITAL;
+        case ID_INDICATOR_NUM:
+            return VK_NUMLOCK;
+        case ID_INDICATOR_SCRL:
+            return VK_SCROLL;
+        case ID_INDICATOR_KANA:
+            return VK_KANA;
+        default:
+            return 0;
     }
 }
 
@@ -23,16 +28,16 @@ UINT KeyForIndicator(UINT nID) {
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
-    ON_WM_NCCALCSIZE()
-    ON_WM_PAINT()
-    ON_WM_SIZE()
-    ON_MESSAGE(WM_SETTEXT, OnSetText)
-    ON_MESSAGE(WM_GETTEXT, OnGetText)
-    ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
-    ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
+ON_WM_NCCALCSIZE()
+ON_WM_PAINT()
+ON_WM_SIZE()
+ON_MESSAGE(WM_SETTEXT, OnSetText)
+ON_MESSAGE(WM_GETTEXT, OnGetText)
+ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 CStatusBar::CStatusBar() : m_nMinHeight(0) {
@@ -45,21 +50,16 @@ CStatusBar::CStatusBar() : m_nMinHeight(0) {
 CStatusBar::~CStatusBar() {}
 
 // The common control draws its panes and their texts itself.
-void CStatusBar::OnPaint() {
-    Default();
-}
+void CStatusBar::OnPaint() { Default(); }
 
-BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
-    return CreateEx(pParentWnd, 0, dwStyle, nID);
-}
+BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateEx(pParentWnd, 0, dwStyle, nID); }
 
 BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID) {
     m_dwStyle = dwStyle & CBRS_ALL;
     dwStyle &= ~CBRS_ALL;
     dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
     // A frame that the user can size gets a size grip at the bar's right end.
-    if (pParentWnd != NULL && (pParentWnd->GetStyle() & WS_THICKFRAME))
-        dwStyle |= SBARS_SIZEGRIP;
+    if (pParentWnd != NULL && (pParentWnd->GetStyle() & WS_THICKFRAME)) dwStyle |= SBARS_SIZEGRIP;
     dwStyle |= dwCtrlStyle;
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -67,8 +67,7 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UI
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
-    if (m_hWnd == NULL || nIDCount < 0)
-        return FALSE;
+    if (m_hWnd == NULL || nIDCount < 0) return FALSE;
     m_panes.clear();
     BOOL bResult = TRUE;
     HDC hdc = ::GetDC(NULL);
@@ -90,13 +89,11 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         } else {
             // A message pane; the first one stretches.
             pane.cxText = ::GetSystemMetrics(SM_CXSCREEN) / 4;
-            if (i == 0)
-                pane.nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
+            if (i == 0) pane.nStyle |= SBPS_STRETCH | SBPS_NOBORDERS;
         }
         m_panes.push_back(pane);
     }
-    if (hOldFont != NULL)
-        ::SelectObject(hdc, hOldFont);
+    if (hOldFont != NULL) ::SelectObject(hdc, hOldFont);
     ::ReleaseDC(NULL, hdc);
     m_nCount = (int)m_panes.size();
     UpdateAllPanes(TRUE, TRUE);
@@ -105,36 +102,29 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
 
 int CStatusBar::CommandToIndex(UINT nIDFind) const {
     for (int i = 0; i < (int)m_panes.size(); i++)
-        if (m_panes[i].nID == nIDFind)
-            return i;
+        if (m_panes[i].nID == nIDFind) return i;
     return -1;
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return 0;
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return 0;
     return m_panes[nIndex].nID;
 }
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd != NULL)
-        ::SendMessageA(m_hWnd, SB_GETRECT, nIndex, (LPARAM)lpRect);
+    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, SB_GETRECT, nIndex, (LPARAM)lpRect);
 }
 
-void CStatusBar::GetPaneText(int nIndex, CString& rString) const {
-    rString = GetPaneText(nIndex);
-}
+void CStatusBar::GetPaneText(int nIndex, CString& rString) const { rString = GetPaneText(nIndex); }
 
 CString CStatusBar::GetPaneText(int nIndex) const {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return CString();
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return CString();
     return m_panes[nIndex].strText;
 }
 
 void CStatusBar::ShowPaneText(int nIndex) {
-    if (m_hWnd == NULL || nIndex < 0 || nIndex >= (int)m_panes.size())
-        return;
+    if (m_hWnd == NULL || nIndex < 0 || nIndex >= (int)m_panes.size()) return;
     const Pane& pane = m_panes[nIndex];
     UINT nFlags = pane.nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
     // A disabled pane shows blank.
@@ -146,11 +136,9 @@ void CStatusBar::ShowPaneText(int nIndex) {
 // An unchanged text is still handed to the control, which may not show it yet
 // after an earlier call without bUpdate.
 BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return FALSE;
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return FALSE;
     m_panes[nIndex].strText = lpszNewText;
-    if (bUpdate)
-        ShowPaneText(nIndex);
+    if (bUpdate) ShowPaneText(nIndex);
     return TRUE;
 }
 
@@ -167,8 +155,7 @@ void CStatusBar::GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) 
 }
 
 void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return;
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return;
     Pane& pane = m_panes[nIndex];
     BOOL bResize = pane.cxText != cxWidth || ((pane.nStyle ^ nStyle) & SBPS_STRETCH);
     pane.nID = nID;
@@ -178,20 +165,16 @@ void CStatusBar::SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth) {
 }
 
 UINT CStatusBar::GetPaneStyle(int nIndex) const {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return 0;
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return 0;
     return m_panes[nIndex].nStyle;
 }
 
 void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
-    if (nIndex < 0 || nIndex >= (int)m_panes.size())
-        return;
-    if (m_panes[nIndex].nStyle == nStyle)
-        return;
+    if (nIndex < 0 || nIndex >= (int)m_panes.size()) return;
+    if (m_panes[nIndex].nStyle == nStyle) return;
     BOOL bResize = ((m_panes[nIndex].nStyle ^ nStyle) & SBPS_STRETCH) != 0;
     m_panes[nIndex].nStyle = nStyle;
-    if (bResize)
-        UpdateAllPanes(TRUE, FALSE);
+    if (bResize) UpdateAllPanes(TRUE, FALSE);
     ShowPaneText(nIndex);
 }
 
@@ -204,8 +187,7 @@ BOOL CStatusBar::IsSizeGripShown() const {
 // border; what the window has left over, less the size grip, goes to the
 // stretching panes.
 void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
-    if (m_hWnd == NULL)
-        return;
+    if (m_hWnd == NULL) return;
     int nCount = (int)m_panes.size();
     if (bUpdateRects) {
         CRect rect;
@@ -217,8 +199,7 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
         int cxExtra = rect.Width() + rgBorders[2] - rgBorders[0];
         int nStretchyCount = 0;
         for (const Pane& pane : m_panes) {
-            if (pane.nStyle & SBPS_STRETCH)
-                ++nStretchyCount;
+            if (pane.nStyle & SBPS_STRETCH) ++nStretchyCount;
             cxExtra -= pane.cxText + kCxPaneBorder + rgBorders[2];
         }
         std::vector<int> rights(nCount > 0 ? nCount : 1);
@@ -235,12 +216,10 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
             rights[i] = right;
             right += rgBorders[2];
         }
-        if (nCount > 0)
-            DefWindowProc(SB_SETPARTS, nCount, (LPARAM)rights.data());
+        if (nCount > 0) DefWindowProc(SB_SETPARTS, nCount, (LPARAM)rights.data());
     }
     if (bUpdateText)
-        for (int i = 0; i < nCount; i++)
-            ShowPaneText(i);
+        for (int i = 0; i < nCount; i++) ShowPaneText(i);
 }
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
@@ -249,22 +228,19 @@ CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
     HFONT hFont = m_hWnd != NULL ? (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0) : NULL;
     HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hdc, hFont) : NULL;
     ::GetTextMetricsA(hdc, &tm);
-    if (hOldFont != NULL)
-        ::SelectObject(hdc, hOldFont);
+    if (hOldFont != NULL) ::SelectObject(hdc, hOldFont);
     ::ReleaseDC(NULL, hdc);
 
     CRect rect;
     rect.SetRectEmpty();
     CalcInsideRect(rect, bHorz);
     int rgBorders[3] = {0, 0, 0};
-    if (m_hWnd != NULL)
-        DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
+    if (m_hWnd != NULL) DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
     CSize size;
     size.cx = 32767;
-    size.cy = tm.tmHeight - tm.tmInternalLeading - 1 + rgBorders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 -
-              rect.Height();
-    if (size.cy < m_nMinHeight)
-        size.cy = m_nMinHeight;
+    size.cy =
+        tm.tmHeight - tm.tmInternalLeading - 1 + rgBorders[1] * 2 + ::GetSystemMetrics(SM_CYBORDER) * 2 - rect.Height();
+    if (size.cy < m_nMinHeight) size.cy = m_nMinHeight;
     return size;
 }
 
@@ -286,15 +262,13 @@ void CStatusBar::OnSize(UINT, int, int) {
 // The window text of the status bar is the text of its message pane.
 LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam) {
     int nIndex = CommandToIndex(ID_SEPARATOR);
-    if (nIndex < 0)
-        return FALSE;
+    if (nIndex < 0) return FALSE;
     return SetPaneText(nIndex, reinterpret_cast<LPCSTR>(lParam)) ? TRUE : FALSE;
 }
 
 LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
     char* pBuf = reinterpret_cast<char*>(lParam);
-    if (pBuf == NULL || wParam == 0)
-        return 0;
+    if (pBuf == NULL || wParam == 0) return 0;
     int nIndex = CommandToIndex(ID_SEPARATOR);
     CString text = nIndex >= 0 ? m_panes[nIndex].strText : CString();
     lstrcpynA(pBuf, text, (int)wParam);
@@ -309,8 +283,7 @@ LRESULT CStatusBar::OnGetTextLength(WPARAM, LPARAM) {
 // A keyboard indicator shows while its key is toggled on.
 void CStatusBar::OnUpdateKeyIndicator(CCmdUI* pCmdUI) {
     UINT nVK = KeyForIndicator(pCmdUI->m_nID);
-    if (nVK == 0)
-        return;
+    if (nVK == 0) return;
     pCmdUI->Enable((::GetKeyState(nVK) & 0x0001) != 0);
 }
 
@@ -320,8 +293,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     state.m_nIndexMax = (UINT)m_panes.size();
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         state.m_nID = m_panes[state.m_nIndex].nID;
-        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
-            continue;
+        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL)) continue;
         state.DoUpdate(pTarget, FALSE);
     }
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
@@ -333,16 +305,14 @@ void CStatusCmdUI::Enable(BOOL bOn) {
     m_bEnableChanged = TRUE;
     CStatusBar* pStatusBar = static_cast<CStatusBar*>(m_pOther);
     UINT nNewStyle = pStatusBar->GetPaneStyle((int)m_nIndex) & ~SBPS_DISABLED;
-    if (!bOn)
-        nNewStyle |= SBPS_DISABLED;
+    if (!bOn) nNewStyle |= SBPS_DISABLED;
     pStatusBar->SetPaneStyle((int)m_nIndex, nNewStyle);
 }
 
 void CStatusCmdUI::SetCheck(int nCheck) {
     CStatusBar* pStatusBar = static_cast<CStatusBar*>(m_pOther);
     UINT nNewStyle = pStatusBar->GetPaneStyle((int)m_nIndex) & ~SBPS_POPOUT;
-    if (nCheck != 0)
-        nNewStyle |= SBPS_POPOUT;
+    if (nCheck != 0) nNewStyle |= SBPS_POPOUT;
     pStatusBar->SetPaneStyle((int)m_nIndex, nNewStyle);
 }
 

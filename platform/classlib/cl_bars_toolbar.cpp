@@ -24,8 +24,7 @@ struct ToolBarData {
 // the button face colour, which the toolbar treats as transparent.
 HBITMAP CopyWithFaceGround(HBITMAP hbmSrc) {
     BITMAP bm;
-    if (hbmSrc == NULL || !::GetObjectA(hbmSrc, sizeof(bm), &bm))
-        return NULL;
+    if (hbmSrc == NULL || !::GetObjectA(hbmSrc, sizeof(bm), &bm)) return NULL;
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = bm.bmWidth;
@@ -39,18 +38,15 @@ HBITMAP CopyWithFaceGround(HBITMAP hbmSrc) {
     COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     DWORD faceQuad = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
     for (DWORD& px : pixels)
-        if ((px & 0xFFFFFF) == 0xC0C0C0)
-            px = faceQuad;
+        if ((px & 0xFFFFFF) == 0xC0C0C0) px = faceQuad;
     HBITMAP hbm = ::CreateCompatibleBitmap(hdc, bm.bmWidth, bm.bmHeight);
-    if (hbm != NULL)
-        ::SetDIBits(hdc, hbm, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
+    if (hbm != NULL) ::SetDIBits(hdc, hbm, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
     ::ReleaseDC(NULL, hdc);
     return hbm;
 }
 
 int AddBitmapHandle(HWND hWnd, int nNumButtons, HBITMAP hbm) {
-    if (hbm == NULL)
-        return -1;
+    if (hbm == NULL) return -1;
     TBADDBITMAP tbab;
     tbab.hInst = NULL;
     tbab.nID = (UINT_PTR)hbm;
@@ -64,18 +60,15 @@ int AddBitmapHandle(HWND hWnd, int nNumButtons, HBITMAP hbm) {
 int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID) {
     HBITMAP hbm = ::CreateMappedBitmap(AfxGetResourceHandle(), nBitmapID, 0, NULL, 0);
     int nIndex = AddBitmapHandle(m_hWnd, nNumButtons, hbm);
-    if (hbm != NULL)
-        ::DeleteObject(hbm);
+    if (hbm != NULL) ::DeleteObject(hbm);
     return nIndex;
 }
 
 int CToolBarCtrl::AddBitmap(int nNumButtons, CBitmap* pBitmap) {
-    if (pBitmap == NULL)
-        return -1;
+    if (pBitmap == NULL) return -1;
     HBITMAP hbm = CopyWithFaceGround(static_cast<HBITMAP>(pBitmap->GetSafeHandle()));
     int nIndex = AddBitmapHandle(m_hWnd, nNumButtons, hbm);
-    if (hbm != NULL)
-        ::DeleteObject(hbm);
+    if (hbm != NULL) ::DeleteObject(hbm);
     return nIndex;
 }
 
@@ -85,9 +78,9 @@ IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 // Non-client sizing and painting and mouse clicks are the control bar's.
 BEGIN_MESSAGE_MAP(CToolBar, CControlBar)
-    ON_WM_NCHITTEST()
-    ON_WM_PAINT()
-    ON_WM_ERASEBKGND()
+ON_WM_NCHITTEST()
+ON_WM_PAINT()
+ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar()
@@ -110,13 +103,11 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
     dwStyle &= ~CBRS_ALL;
     dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
     dwStyle |= dwCtrlStyle;
-    if (m_dwStyle & CBRS_TOOLTIPS)
-        dwStyle |= TBSTYLE_TOOLTIPS;
+    if (m_dwStyle & CBRS_TOOLTIPS) dwStyle |= TBSTYLE_TOOLTIPS;
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
-    if (!CWnd::Create(TOOLBARCLASSNAMEA, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
-        return FALSE;
+    if (!CWnd::Create(TOOLBARCLASSNAMEA, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     DefWindowProc(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // The control reports clicks and asks for tip texts through this
     // object wherever the bar is docked.
@@ -128,24 +119,19 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
-    if (m_hWnd == NULL)
-        return;
+    if (m_hWnd == NULL) return;
     DefWindowProc(TB_SETBITMAPSIZE, 0, MAKELPARAM(sizeImage.cx, sizeImage.cy));
     DefWindowProc(TB_SETBUTTONSIZE, 0, MAKELPARAM(sizeButton.cx, sizeButton.cy));
     Invalidate();
 }
 
-BOOL CToolBar::LoadToolBar(UINT nIDResource) {
-    return LoadToolBar(MAKEINTRESOURCEA(nIDResource));
-}
+BOOL CToolBar::LoadToolBar(UINT nIDResource) { return LoadToolBar(MAKEINTRESOURCEA(nIDResource)); }
 
 BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName) {
-    if (m_hWnd == NULL)
-        return FALSE;
+    if (m_hWnd == NULL) return FALSE;
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hRsrc = ::FindResourceA(hInst, lpszResourceName, RT_TOOLBAR);
-    if (hRsrc == NULL)
-        return FALSE;
+    if (hRsrc == NULL) return FALSE;
     HGLOBAL hGlobal = ::LoadResource(hInst, hRsrc);
     ToolBarData* pData = hGlobal != NULL ? static_cast<ToolBarData*>(::LockResource(hGlobal)) : NULL;
     if (pData == NULL || pData->wVersion != 1 ||
@@ -153,30 +139,24 @@ BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName) {
         return FALSE;
 
     std::vector<UINT> items(pData->wItemCount);
-    for (int i = 0; i < pData->wItemCount; i++)
-        items[i] = pData->items()[i];
-    if (!SetButtons(items.data(), (int)items.size()))
-        return FALSE;
+    for (int i = 0; i < pData->wItemCount; i++) items[i] = pData->items()[i];
+    if (!SetButtons(items.data(), (int)items.size())) return FALSE;
     CSize sizeImage(pData->wWidth, pData->wHeight);
     CSize sizeButton(pData->wWidth + 7, pData->wHeight + 7);
     SetSizes(sizeButton, sizeImage);
     return LoadBitmap(lpszResourceName);
 }
 
-BOOL CToolBar::LoadBitmap(UINT nIDResource) {
-    return LoadBitmap(MAKEINTRESOURCEA(nIDResource));
-}
+BOOL CToolBar::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEA(nIDResource)); }
 
 // The button images: the bitmap's light greys and shadows take the system
 // colours, and its width gives the image count.
 BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
-    if (m_hWnd == NULL || !IS_INTRESOURCE(lpszResourceName))
-        return FALSE;
+    if (m_hWnd == NULL || !IS_INTRESOURCE(lpszResourceName)) return FALSE;
     HINSTANCE hInst = AfxGetResourceHandle();
     UINT nID = (UINT)(UINT_PTR)lpszResourceName;
     HBITMAP hbm = ::CreateMappedBitmap(hInst, nID, 0, NULL, 0);
-    if (hbm == NULL)
-        return FALSE;
+    if (hbm == NULL) return FALSE;
     BITMAP bm;
     ::GetObjectA(hbm, sizeof(bm), &bm);
     int nCount = m_sizeImage.cx > 0 ? bm.bmWidth / m_sizeImage.cx : 0;
@@ -188,11 +168,9 @@ BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
-    if (m_hWnd == NULL)
-        return FALSE;
+    if (m_hWnd == NULL) return FALSE;
     int nCount = (int)DefWindowProc(TB_BUTTONCOUNT, 0, 0);
-    while (nCount--)
-        DefWindowProc(TB_DELETEBUTTON, 0, 0);
+    while (nCount--) DefWindowProc(TB_DELETEBUTTON, 0, 0);
     if (lpIDArray != NULL) {
         int iImage = 0;
         for (int i = 0; i < nIDCount; i++) {
@@ -207,8 +185,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
                 button.fsStyle = TBSTYLE_BUTTON;
                 button.iBitmap = iImage++;
             }
-            if (!DefWindowProc(TB_ADDBUTTONSA, 1, (LPARAM)&button))
-                return FALSE;
+            if (!DefWindowProc(TB_ADDBUTTONSA, 1, (LPARAM)&button)) return FALSE;
         }
     }
     m_nCount = (int)DefWindowProc(TB_BUTTONCOUNT, 0, 0);
@@ -222,30 +199,26 @@ CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
 }
 
 int CToolBar::CommandToIndex(UINT nIDFind) const {
-    if (m_hWnd == NULL)
-        return -1;
+    if (m_hWnd == NULL) return -1;
     return (int)::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, nIDFind, 0);
 }
 
 UINT CToolBar::GetItemID(int nIndex) const {
     TBBUTTON button;
-    if (!GetButtonData(nIndex, &button))
-        return 0;
+    if (!GetButtonData(nIndex, &button)) return 0;
     return (UINT)button.idCommand;
 }
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd != NULL)
-        ::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
+    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
 }
 
 // The button as the library sees it: fsState holds TBBS_DISABLED's bit
 // where the control keeps TBSTATE_ENABLED.
 BOOL CToolBar::GetButtonData(int nIndex, TBBUTTON* pButton) const {
     memset(pButton, 0, sizeof(*pButton));
-    if (m_hWnd == NULL || !::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)pButton))
-        return FALSE;
+    if (m_hWnd == NULL || !::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)pButton)) return FALSE;
     pButton->fsState ^= TBSTATE_ENABLED;
     return TRUE;
 }
@@ -254,8 +227,7 @@ void CToolBar::SetButtonData(int nIndex, const TBBUTTON& buttonIn) {
     TBBUTTON button = buttonIn;
     button.fsState ^= TBSTATE_ENABLED;
     TBBUTTON old = {};
-    if (!::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)&old))
-        return;
+    if (!::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)&old)) return;
     if (old.idCommand == button.idCommand && old.iBitmap == button.iBitmap && old.fsState == button.fsState &&
         old.fsStyle == button.fsStyle)
         return;
@@ -275,21 +247,18 @@ void CToolBar::SetButtonData(int nIndex, const TBBUTTON& buttonIn) {
         DefWindowProc(TB_SETBUTTONINFOA, nIndex, (LPARAM)&info);
     }
     RECT rect;
-    if (::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)&rect))
-        ::InvalidateRect(m_hWnd, &rect, TRUE);
+    if (::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)&rect)) ::InvalidateRect(m_hWnd, &rect, TRUE);
 }
 
 UINT CToolBar::GetButtonStyle(int nIndex) const {
     TBBUTTON button;
-    if (!GetButtonData(nIndex, &button))
-        return 0;
+    if (!GetButtonData(nIndex, &button)) return 0;
     return MAKELONG(button.fsStyle, button.fsState);
 }
 
 void CToolBar::SetButtonStyle(int nIndex, UINT nStyle) {
     TBBUTTON button;
-    if (!GetButtonData(nIndex, &button))
-        return;
+    if (!GetButtonData(nIndex, &button)) return;
     if (button.fsStyle != (BYTE)LOWORD(nStyle) || button.fsState != (BYTE)HIWORD(nStyle)) {
         button.fsStyle = (BYTE)LOWORD(nStyle);
         button.fsState = (BYTE)HIWORD(nStyle);
@@ -312,8 +281,7 @@ void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) c
 
 void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage) {
     TBBUTTON button;
-    if (!GetButtonData(nIndex, &button))
-        return;
+    if (!GetButtonData(nIndex, &button)) return;
     button.idCommand = (int)nID;
     button.iBitmap = iImage;
     button.fsStyle = (BYTE)LOWORD(nStyle);
@@ -336,16 +304,14 @@ CString CToolBar::GetButtonText(int nIndex) const {
     info.dwMask = TBIF_BYINDEX | TBIF_TEXT;
     info.pszText = buf;
     info.cchText = sizeof(buf);
-    if (m_hWnd != NULL)
-        ::SendMessageA(m_hWnd, TB_GETBUTTONINFOA, nIndex, (LPARAM)&info);
+    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, TB_GETBUTTONINFOA, nIndex, (LPARAM)&info);
     return CString(buf);
 }
 
 // The buttons in one row, or one column for a vertical bar (each button
 // then wraps to the next line).
 CSize CToolBar::CalcSize(BOOL bVertical) const {
-    if (m_hWnd == NULL)
-        return CSize(0, 0);
+    if (m_hWnd == NULL) return CSize(0, 0);
     int nCount = (int)::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0);
     if (bVertical != m_bVertical) {
         for (int i = 0; i < nCount; i++) {
@@ -371,8 +337,7 @@ CSize CToolBar::CalcSize(BOOL bVertical) const {
             size.cy = std::max<LONG>(size.cy, rc.bottom);
         }
     }
-    if (nCount == 0)
-        size = CSize(m_sizeButton.cx, m_sizeButton.cy);
+    if (nCount == 0) size = CSize(m_sizeButton.cx, m_sizeButton.cy);
     CRect rect;
     rect.SetRectEmpty();
     CalcInsideRect(rect, !bVertical);
@@ -394,8 +359,7 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 
 CSize CToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
     (void)nLength;
-    if (dwMode & LM_COMMIT)
-        m_nMRUWidth = (UINT)nLength;
+    if (dwMode & LM_COMMIT) m_nMRUWidth = (UINT)nLength;
     BOOL bHorz = (dwMode & LM_VERTDOCK) ? FALSE : ((dwMode & LM_HORZ) != 0 || (dwMode & LM_HORZDOCK) != 0);
     return CalcFixedLayout((dwMode & LM_STRETCH) != 0, bHorz);
 }
@@ -406,15 +370,12 @@ void CToolBar::OnBarStyleChange(DWORD, DWORD) {
 }
 
 int CToolBar::OnToolHitTest(CPoint point, TOOLINFOA*) const {
-    if (m_hWnd == NULL)
-        return -1;
+    if (m_hWnd == NULL) return -1;
     int nHit = (int)::SendMessageA(m_hWnd, TB_HITTEST, 0, (LPARAM)&point);
-    if (nHit < 0)
-        return -1;
+    if (nHit < 0) return -1;
     TBBUTTON button = {};
     ::SendMessageA(m_hWnd, TB_GETBUTTON, nHit, (LPARAM)&button);
-    if (button.fsStyle & TBSTYLE_SEP)
-        return -1;
+    if (button.fsStyle & TBSTYLE_SEP) return -1;
     return button.idCommand;
 }
 
@@ -426,13 +387,10 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     state.m_nIndexMax = (UINT)DefWindowProc(TB_BUTTONCOUNT, 0, 0);
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         TBBUTTON button;
-        if (!GetButtonData((int)state.m_nIndex, &button))
-            continue;
+        if (!GetButtonData((int)state.m_nIndex, &button)) continue;
         state.m_nID = (UINT)button.idCommand;
-        if (button.fsStyle & TBSTYLE_SEP)
-            continue;
-        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL))
-            continue;
+        if (button.fsStyle & TBSTYLE_SEP) continue;
+        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL)) continue;
         state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
@@ -445,58 +403,56 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // The control's own notifications (TB_SETPARENT made this
             // window their receiver).
             switch (pnmh->code) {
-            case TBN_GETINFOTIPA: {
-                NMTBGETINFOTIPA* pTip = reinterpret_cast<NMTBGETINFOTIPA*>(lParam);
-                if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
-                    pTip->pszText[0] = '\0';
-                    CString str;
-                    if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
-                        int n = str.Find('\n');
-                        CString tip = n >= 0 ? str.Mid(n + 1) : CString();
-                        lstrcpynA(pTip->pszText, tip, pTip->cchTextMax);
+                case TBN_GETINFOTIPA: {
+                    NMTBGETINFOTIPA* pTip = reinterpret_cast<NMTBGETINFOTIPA*>(lParam);
+                    if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
+                        pTip->pszText[0] = '\0';
+                        CString str;
+                        if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
+                            int n = str.Find('\n');
+                            CString tip = n >= 0 ? str.Mid(n + 1) : CString();
+                            lstrcpynA(pTip->pszText, tip, pTip->cchTextMax);
+                        }
                     }
+                    return 0;
                 }
-                return 0;
-            }
-            case TBN_GETINFOTIPW: {
-                NMTBGETINFOTIPW* pTip = reinterpret_cast<NMTBGETINFOTIPW*>(lParam);
-                if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
-                    pTip->pszText[0] = 0;
-                    CString str;
-                    if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
-                        int n = str.Find('\n');
-                        CString tip = n >= 0 ? str.Mid(n + 1) : CString();
-                        ::MultiByteToWideChar(CP_ACP, 0, tip, -1, pTip->pszText, pTip->cchTextMax);
-                        pTip->pszText[pTip->cchTextMax - 1] = 0;
+                case TBN_GETINFOTIPW: {
+                    NMTBGETINFOTIPW* pTip = reinterpret_cast<NMTBGETINFOTIPW*>(lParam);
+                    if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
+                        pTip->pszText[0] = 0;
+                        CString str;
+                        if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
+                            int n = str.Find('\n');
+                            CString tip = n >= 0 ? str.Mid(n + 1) : CString();
+                            ::MultiByteToWideChar(CP_ACP, 0, tip, -1, pTip->pszText, pTip->cchTextMax);
+                            pTip->pszText[pTip->cchTextMax - 1] = 0;
+                        }
                     }
+                    return 0;
                 }
-                return 0;
-            }
-            case TBN_HOTITEMCHANGE: {
-                // Fly-by help: the prompt of the button under the pointer.
-                NMTBHOTITEM* pHot = reinterpret_cast<NMTBHOTITEM*>(lParam);
-                UINT nID = (pHot->dwFlags & HICF_LEAVING) ? 0 : (UINT)pHot->idNew;
-                if (nID != m_nHotID) {
-                    m_nHotID = nID;
-                    SetStatusText(nID);
+                case TBN_HOTITEMCHANGE: {
+                    // Fly-by help: the prompt of the button under the pointer.
+                    NMTBHOTITEM* pHot = reinterpret_cast<NMTBHOTITEM*>(lParam);
+                    UINT nID = (pHot->dwFlags & HICF_LEAVING) ? 0 : (UINT)pHot->idNew;
+                    if (nID != m_nHotID) {
+                        m_nHotID = nID;
+                        SetStatusText(nID);
+                    }
+                    return 0;
                 }
-                return 0;
-            }
-            default:
-                return 0;
+                default:
+                    return 0;
             }
         }
         // The control's tooltip asks the control for its texts; the
         // control answers through TBN_GETINFOTIP above.
-        if (pnmh != NULL && pnmh->hwndFrom != NULL &&
-            pnmh->hwndFrom == (HWND)DefWindowProc(TB_GETTOOLTIPS, 0, 0))
+        if (pnmh != NULL && pnmh->hwndFrom != NULL && pnmh->hwndFrom == (HWND)DefWindowProc(TB_GETTOOLTIPS, 0, 0))
             return DefWindowProc(message, wParam, lParam);
     }
     if (message == WM_COMMAND && (HWND)lParam == m_hWnd) {
         // A button was clicked: the command goes to the frame.
         LRESULT lResult = 0;
-        if (ForwardToOwner(message, wParam, lParam, &lResult))
-            return lResult;
+        if (ForwardToOwner(message, wParam, lParam, &lResult)) return lResult;
         return 0;
     }
     if (message == WM_MOUSELEAVE && m_nHotID != 0) {
@@ -508,17 +464,11 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Clicks on the gripper and borders reach the bar as client clicks, which
 // start a drag when they are not on a button.
-LRESULT CToolBar::OnNcHitTest(CPoint) {
-    return HTCLIENT;
-}
+LRESULT CToolBar::OnNcHitTest(CPoint) { return HTCLIENT; }
 
-void CToolBar::OnPaint() {
-    Default();
-}
+void CToolBar::OnPaint() { Default(); }
 
-BOOL CToolBar::OnEraseBkgnd(CDC*) {
-    return (BOOL)Default();
-}
+BOOL CToolBar::OnEraseBkgnd(CDC*) { return (BOOL)Default(); }
 
 // ---- CToolCmdUI -----------------------------------------------------------------------
 

@@ -26,8 +26,7 @@ const AFX_MSGMAP_ENTRY* PASCAL CCmdTarget::FindMessageEntry(const AFX_MSGMAP_ENT
 const AFX_MSGMAP_ENTRY* AfxFindMessageEntryInMaps(const AFX_MSGMAP* pMap, UINT nMsg, UINT nCode, UINT nID) {
     for (; pMap != nullptr; pMap = pMap->pfnGetBaseMap ? (*pMap->pfnGetBaseMap)() : nullptr) {
         const AFX_MSGMAP_ENTRY* lpEntry = CCmdTarget::FindMessageEntry(pMap->lpEntries, nMsg, nCode, nID);
-        if (lpEntry != nullptr)
-            return lpEntry;
+        if (lpEntry != nullptr) return lpEntry;
     }
     return nullptr;
 }
@@ -47,41 +46,40 @@ BOOL PASCAL CCmdTarget::DispatchCmdMsg(CCmdTarget* pTarget, UINT nID, int nCode,
     typedef void (CCmdTarget::*PFN_N_RANGE)(UINT, NMHDR*, LRESULT*);
     typedef BOOL (CCmdTarget::*PFN_N_EX)(UINT, NMHDR*, LRESULT*);
     switch (nSig) {
-    case AfxSigCmd_v:
-        (pTarget->*pfn)();
-        return TRUE;
-    case AfxSigCmd_b:
-    case AfxSigCmd_EX:
-        return (pTarget->*AfxMemberPointerCast<PFN_b_u>(pfn))(nID);
-    case AfxSigCmd_RANGE:
-        (pTarget->*AfxMemberPointerCast<PFN_v_u>(pfn))(nID);
-        return TRUE;
-    case AfxSigCmdUI: {
-        CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
-        if (pCmdUI == nullptr || nCode != (int)CN_UPDATE_COMMAND_UI)
+        case AfxSigCmd_v:
+            (pTarget->*pfn)();
+            return TRUE;
+        case AfxSigCmd_b:
+        case AfxSigCmd_EX:
+            return (pTarget->*AfxMemberPointerCast<PFN_b_u>(pfn))(nID);
+        case AfxSigCmd_RANGE:
+            (pTarget->*AfxMemberPointerCast<PFN_v_u>(pfn))(nID);
+            return TRUE;
+        case AfxSigCmdUI: {
+            CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
+            if (pCmdUI == nullptr || nCode != (int)CN_UPDATE_COMMAND_UI) return FALSE;
+            pCmdUI->m_bContinueRouting = FALSE;
+            (pTarget->*AfxMemberPointerCast<PFN_UI>(pfn))(pCmdUI);
+            BOOL bResult = !pCmdUI->m_bContinueRouting;
+            pCmdUI->m_bContinueRouting = FALSE;
+            return bResult;
+        }
+        case AfxSigNotify_v: {
+            AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
+            (pTarget->*AfxMemberPointerCast<PFN_N>(pfn))(pNotify->pNMHDR, pNotify->pResult);
+            return TRUE;
+        }
+        case AfxSigNotify_RANGE: {
+            AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
+            (pTarget->*AfxMemberPointerCast<PFN_N_RANGE>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
+            return TRUE;
+        }
+        case AfxSigNotify_EX: {
+            AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
+            return (pTarget->*AfxMemberPointerCast<PFN_N_EX>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
+        }
+        default:
             return FALSE;
-        pCmdUI->m_bContinueRouting = FALSE;
-        (pTarget->*AfxMemberPointerCast<PFN_UI>(pfn))(pCmdUI);
-        BOOL bResult = !pCmdUI->m_bContinueRouting;
-        pCmdUI->m_bContinueRouting = FALSE;
-        return bResult;
-    }
-    case AfxSigNotify_v: {
-        AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        (pTarget->*AfxMemberPointerCast<PFN_N>(pfn))(pNotify->pNMHDR, pNotify->pResult);
-        return TRUE;
-    }
-    case AfxSigNotify_RANGE: {
-        AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        (pTarget->*AfxMemberPointerCast<PFN_N_RANGE>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
-        return TRUE;
-    }
-    case AfxSigNotify_EX: {
-        AFX_NOTIFY* pNotify = static_cast<AFX_NOTIFY*>(pExtra);
-        return (pTarget->*AfxMemberPointerCast<PFN_N_EX>(pfn))(nID, pNotify->pNMHDR, pNotify->pResult);
-    }
-    default:
-        return FALSE;
     }
 }
 
@@ -91,23 +89,20 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         nMsg = HIWORD(nCode);
         nCode = LOWORD(nCode);
     }
-    if (nMsg == 0)
-        nMsg = WM_COMMAND;
+    if (nMsg == 0) nMsg = WM_COMMAND;
     const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntryInMaps(GetMessageMap(), nMsg, (UINT)nCode, nID);
-    if (lpEntry == nullptr)
-        return FALSE;
+    if (lpEntry == nullptr) return FALSE;
     return DispatchCmdMsg(this, nID, nCode, lpEntry->pfn, pExtra, lpEntry->nSig, pHandlerInfo);
 }
 
 namespace {
 int g_nWaitCursorCount = 0;
 HCURSOR g_hcurWaitCursorRestore = nullptr;
-}
+}  // namespace
 
 void CCmdTarget::BeginWaitCursor() {
     HCURSOR hcurPrev = ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
-    if (g_nWaitCursorCount++ == 0)
-        g_hcurWaitCursorRestore = hcurPrev;
+    if (g_nWaitCursorCount++ == 0) g_hcurWaitCursorRestore = hcurPrev;
 }
 
 void CCmdTarget::EndWaitCursor() {
@@ -116,27 +111,31 @@ void CCmdTarget::EndWaitCursor() {
 }
 
 void CCmdTarget::RestoreWaitCursor() {
-    if (g_nWaitCursorCount > 0)
-        ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
+    if (g_nWaitCursorCount > 0) ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
 }
 
 // ---- CCmdUI --------------------------------------------------------------------
 
 CCmdUI::CCmdUI()
-    : m_nID(0), m_nIndex(0), m_pMenu(nullptr), m_pSubMenu(nullptr), m_pParentMenu(nullptr), m_pOther(nullptr),
-      m_bEnableChanged(FALSE), m_bContinueRouting(FALSE), m_nIndexMax(0) {}
+    : m_nID(0),
+      m_nIndex(0),
+      m_pMenu(nullptr),
+      m_pSubMenu(nullptr),
+      m_pParentMenu(nullptr),
+      m_pOther(nullptr),
+      m_bEnableChanged(FALSE),
+      m_bContinueRouting(FALSE),
+      m_nIndexMax(0) {}
 
 void CCmdUI::Enable(BOOL bOn) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu != nullptr)
-            return;  // popups keep their state
+        if (m_pSubMenu != nullptr) return;  // popups keep their state
         m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
         // A control that loses its enabled state must not keep the focus.
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
             HWND hParent = ::GetParent(m_pOther->m_hWnd);
-            if (hParent != nullptr)
-                ::SendMessageA(hParent, WM_NEXTDLGCTL, 0, FALSE);
+            if (hParent != nullptr) ::SendMessageA(hParent, WM_NEXTDLGCTL, 0, FALSE);
         }
         ::EnableWindow(m_pOther->m_hWnd, bOn);
     }
@@ -145,8 +144,7 @@ void CCmdUI::Enable(BOOL bOn) {
 
 void CCmdUI::SetCheck(int nCheck) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu != nullptr)
-            return;
+        if (m_pSubMenu != nullptr) return;
         m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
     } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
         if (::SendMessageA(m_pOther->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON)
@@ -156,8 +154,7 @@ void CCmdUI::SetCheck(int nCheck) {
 
 void CCmdUI::SetRadio(BOOL bOn) {
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu != nullptr)
-            return;
+        if (m_pSubMenu != nullptr) return;
         MENUITEMINFOA mii = {};
         mii.cbSize = sizeof(mii);
         mii.fMask = MIIM_FTYPE;
@@ -172,15 +169,12 @@ void CCmdUI::SetRadio(BOOL bOn) {
 }
 
 void CCmdUI::SetText(LPCSTR lpszText) {
-    if (lpszText == nullptr)
-        lpszText = "";
+    if (lpszText == nullptr) lpszText = "";
     if (m_pMenu != nullptr) {
-        if (m_pSubMenu != nullptr)
-            return;
+        if (m_pSubMenu != nullptr) return;
         char szOld[512] = "";
         ::GetMenuStringA(m_pMenu->m_hMenu, m_nIndex, szOld, sizeof(szOld), MF_BYPOSITION);
-        if (lstrcmpA(szOld, lpszText) == 0)
-            return;  // unchanged: no need to rebuild the item
+        if (lstrcmpA(szOld, lpszText) == 0) return;  // unchanged: no need to rebuild the item
         UINT nState = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
         m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
     } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
@@ -192,8 +186,7 @@ void CCmdUI::SetText(LPCSTR lpszText) {
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
-    if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF)
-        return TRUE;  // separators and unnamed items are left alone
+    if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF) return TRUE;  // separators and unnamed items are left alone
     m_bEnableChanged = FALSE;
     BOOL bResult = pTarget->OnCmdMsg(m_nID, (int)CN_UPDATE_COMMAND_UI, this, nullptr);
     if (bDisableIfNoHndler && !m_bEnableChanged) {

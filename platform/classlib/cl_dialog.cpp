@@ -306,8 +306,8 @@ void AFXAPI DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars) {
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-    ON_COMMAND(IDOK, OnOK)
-    ON_COMMAND(IDCANCEL, OnCancel)
+ON_COMMAND(IDOK, OnOK)
+ON_COMMAND(IDCANCEL, OnCancel)
 END_MESSAGE_MAP()
 
 namespace {
@@ -356,8 +356,12 @@ INT_PTR CALLBACK AfxDlgProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
 }
 
 CDialog::CDialog()
-    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_lpDialogTemplate(nullptr), m_hDialogTemplate(nullptr),
-      m_pParentWnd(nullptr), m_lpDialogInit(nullptr) {}
+    : m_lpszTemplateName(nullptr),
+      m_nIDHelp(0),
+      m_lpDialogTemplate(nullptr),
+      m_hDialogTemplate(nullptr),
+      m_pParentWnd(nullptr),
+      m_lpDialogInit(nullptr) {}
 
 CDialog::CDialog(LPCSTR lpszTemplateName, CWnd* pParentWnd) : CDialog() {
     m_lpszTemplateName = lpszTemplateName;
@@ -427,9 +431,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
     return CreateIndirectFrom(tmpl, pParentWnd, hInst);
 }
 
-BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
-    return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd);
-}
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCEA(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit) {
     m_lpDialogInit = lpDialogInit;
@@ -567,9 +569,7 @@ void CDialog::OnOK() {
 
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
-BOOL CDialog::ContinueModal() {
-    return CWnd::ContinueModal() && m_hWnd && ::IsWindow(m_hWnd);
-}
+BOOL CDialog::ContinueModal() { return CWnd::ContinueModal() && m_hWnd && ::IsWindow(m_hWnd); }
 
 void CDialog::GotoDlgCtrl(CWnd* pWndCtrl) {
     if (pWndCtrl && pWndCtrl->GetSafeHwnd()) ::SendMessageA(m_hWnd, WM_NEXTDLGCTL, (WPARAM)pWndCtrl->m_hWnd, TRUE);
@@ -613,8 +613,8 @@ IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
 
-CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags,
-                         LPCSTR lpszFilter, CWnd* pParentWnd, DWORD, BOOL)
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFileName, DWORD dwFlags, LPCSTR lpszFilter,
+                         CWnd* pParentWnd, DWORD, BOOL)
     : CCommonDialog(pParentWnd),
       m_ofn(),
       m_bOpenFileDialog(bOpenFileDialog),
@@ -648,8 +648,8 @@ CFileDialog::~CFileDialog() {}
 
 namespace {
 
-const char kLongPathGuardProp[] = "ClassLibLongPathGuard";   // the dialog's own procedure
-const char kOfnProp[] = "ClassLibOfn";                        // the dialog's OPENFILENAMEA
+const char kLongPathGuardProp[] = "ClassLibLongPathGuard";  // the dialog's own procedure
+const char kOfnProp[] = "ClassLibOfn";                      // the dialog's OPENFILENAMEA
 const char kPathTooLong[] =
     "The path is too long. A path can have at most 259 characters; choose a shorter folder or name.";
 
@@ -669,7 +669,7 @@ size_t TypedPathLength(HWND hDlg) {
     bool bAbsolute = (p[0] && p[1] == ':') || p[0] == '\\' || p[0] == '/';
     if (!bAbsolute) {
         LRESULT nFolder = ::SendMessageA(hDlg, CDM_GETFOLDERPATH, 0, 0);
-        if (nFolder > 0) length += (size_t)nFolder;   // the folder, its terminator standing for the '\\'
+        if (nFolder > 0) length += (size_t)nFolder;  // the folder, its terminator standing for the '\\'
     }
     const char* name = std::max(std::strrchr(p, '\\'), std::strrchr(p, '/'));
     name = name ? name + 1 : p;
@@ -731,9 +731,7 @@ INT_PTR CFileDialog::DoModal() {
     return ok ? IDOK : IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const {
-    return CString(m_ofn.lpstrFile ? m_ofn.lpstrFile : "");
-}
+CString CFileDialog::GetPathName() const { return CString(m_ofn.lpstrFile ? m_ofn.lpstrFile : ""); }
 
 CString CFileDialog::GetFileName() const {
     CString path = GetPathName();

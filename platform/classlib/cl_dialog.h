@@ -89,8 +89,7 @@ public:
     // Modal: DoModal disables the owner, runs the dialog's own message loop
     // until EndDialog, destroys the window and returns EndDialog's result
     // (-1 when the window could not be created).
-    BOOL InitModalIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd = nullptr,
-                           void* lpDialogInit = nullptr);
+    BOOL InitModalIndirect(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd = nullptr, void* lpDialogInit = nullptr);
     BOOL InitModalIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd = nullptr);
     virtual INT_PTR DoModal();
     // Ends a modal loop with nResult; hides a modeless dialog (the window
@@ -122,9 +121,9 @@ public:
     BOOL ContinueModal() override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    LPCSTR m_lpszTemplateName;            // resource name or MAKEINTRESOURCE id
-    UINT m_nIDHelp;                       // the template id, for help
-    LPCDLGTEMPLATEA m_lpDialogTemplate;   // in-memory template (InitModalIndirect)
+    LPCSTR m_lpszTemplateName;           // resource name or MAKEINTRESOURCE id
+    UINT m_nIDHelp;                      // the template id, for help
+    LPCDLGTEMPLATEA m_lpDialogTemplate;  // in-memory template (InitModalIndirect)
     HGLOBAL m_hDialogTemplate;
     CWnd* m_pParentWnd;
     void* m_lpDialogInit;
@@ -174,11 +173,11 @@ public:
     // IDOK when the user chose a file, else IDCANCEL.
     INT_PTR DoModal() override;
 
-    CString GetPathName() const;   // full path of the chosen file
-    CString GetFileName() const;   // its name with extension
-    CString GetFileExt() const;    // its extension without the dot
-    CString GetFileTitle() const;  // its name without extension
-    CString GetFolderPath() const; // its folder
+    CString GetPathName() const;    // full path of the chosen file
+    CString GetFileName() const;    // its name with extension
+    CString GetFileExt() const;     // its extension without the dot
+    CString GetFileTitle() const;   // its name without extension
+    CString GetFolderPath() const;  // its folder
     BOOL GetReadOnlyPref() const { return (m_ofn.Flags & OFN_READONLY) != 0; }
 
     OPENFILENAMEA m_ofn;
@@ -187,10 +186,10 @@ public:
     static const DWORD kMaxPathBuffer = 32768;
 
 protected:
-    CString m_strFilter;        // the filter with its separators turned into zeros
+    CString m_strFilter;  // the filter with its separators turned into zeros
     CString m_strDefExt;
-    std::vector<char> m_fileTitle;   // the chosen file's name, MAX_PATH characters
-    std::vector<char> m_fileName;    // the chosen path, kMaxPathBuffer characters
+    std::vector<char> m_fileTitle;  // the chosen file's name, MAX_PATH characters
+    std::vector<char> m_fileName;   // the chosen path, kMaxPathBuffer characters
 };
 
 // ---- Controls ---------------------------------------------------------------------------
@@ -230,7 +229,9 @@ public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void SetSel(int nStartChar, int nEndChar, BOOL bNoScroll = FALSE);
     void GetSel(int& nStartChar, int& nEndChar) const;
-    void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE) { SendMessage(EM_REPLACESEL, bCanUndo, (LPARAM)lpszNewText); }
+    void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE) {
+        SendMessage(EM_REPLACESEL, bCanUndo, (LPARAM)lpszNewText);
+    }
     void SetLimitText(UINT nMax) { SendMessage(EM_LIMITTEXT, nMax, 0); }
     void LimitText(int nChars = 0) { SendMessage(EM_LIMITTEXT, nChars, 0); }
     UINT GetLimitText() const { return (UINT)SendMessage(EM_GETLIMITTEXT, 0, 0); }
@@ -271,7 +272,10 @@ public:
     void SetPos(int nPos) { SendMessage(TBM_SETPOS, TRUE, nPos); }
     int GetRangeMin() const { return (int)SendMessage(TBM_GETRANGEMIN, 0, 0); }
     int GetRangeMax() const { return (int)SendMessage(TBM_GETRANGEMAX, 0, 0); }
-    void GetRange(int& nMin, int& nMax) const { nMin = GetRangeMin(); nMax = GetRangeMax(); }
+    void GetRange(int& nMin, int& nMax) const {
+        nMin = GetRangeMin();
+        nMax = GetRangeMax();
+    }
     void SetRangeMin(int nMin, BOOL bRedraw = FALSE) { SendMessage(TBM_SETRANGEMIN, bRedraw, nMin); }
     void SetRangeMax(int nMax, BOOL bRedraw = FALSE) { SendMessage(TBM_SETRANGEMAX, bRedraw, nMax); }
     void SetRange(int nMin, int nMax, BOOL bRedraw = FALSE) {

@@ -28,8 +28,15 @@ void ReportFailure(UINT nIDPrompt) {
 // ---- CPrintInfo -----------------------------------------------------------------
 
 CPrintInfo::CPrintInfo()
-    : m_pd(), m_bDirect(FALSE), m_bPreview(FALSE), m_bContinuePrinting(TRUE), m_nCurPage(1), m_nNumPreviewPages(1),
-      m_lpUserData(nullptr), m_nMinPage(1), m_nMaxPage(0xffff) {
+    : m_pd(),
+      m_bDirect(FALSE),
+      m_bPreview(FALSE),
+      m_bContinuePrinting(TRUE),
+      m_nCurPage(1),
+      m_nNumPreviewPages(1),
+      m_lpUserData(nullptr),
+      m_nMinPage(1),
+      m_nMaxPage(0xffff) {
     m_pd.lStructSize = sizeof(m_pd);
     m_pd.nMinPage = 1;
     m_pd.nMaxPage = 0xffff;
@@ -39,8 +46,7 @@ CPrintInfo::CPrintInfo()
 }
 
 CPrintInfo::~CPrintInfo() {
-    if (m_pd.hDC != nullptr)
-        ::DeleteDC(m_pd.hDC);
+    if (m_pd.hDC != nullptr) ::DeleteDC(m_pd.hDC);
 }
 
 UINT CPrintInfo::GetFromPage() const { return (m_pd.Flags & PD_PAGENUMS) ? m_pd.nFromPage : m_nMinPage; }
@@ -50,17 +56,15 @@ UINT CPrintInfo::GetToPage() const { return (m_pd.Flags & PD_PAGENUMS) ? m_pd.nT
 // ---- CDocument -------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
-    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
 END_MESSAGE_MAP()
 
 CDocument::CDocument() : m_pDocTemplate(nullptr), m_bModified(FALSE), m_bAutoDelete(TRUE), m_bEmbedded(FALSE) {}
 
 CDocument::~CDocument() {
-    for (CView* pView : m_viewList)
-        pView->m_pDocument = nullptr;
+    for (CView* pView : m_viewList) pView->m_pDocument = nullptr;
     m_viewList.clear();
-    if (m_pDocTemplate != nullptr)
-        m_pDocTemplate->RemoveDocument(this);
+    if (m_pDocTemplate != nullptr) m_pDocTemplate->RemoveDocument(this);
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle) {
@@ -68,21 +72,18 @@ void CDocument::SetTitle(LPCSTR lpszTitle) {
     // Every frame showing this document takes the new title.
     for (CView* pView : m_viewList) {
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame != nullptr && pFrame->m_hWnd != nullptr)
-            pFrame->OnUpdateFrameTitle(TRUE);
+        if (pFrame != nullptr && pFrame->m_hWnd != nullptr) pFrame->OnUpdateFrameTitle(TRUE);
     }
 }
 
 void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU) {
     char szFullPath[MAX_PATH];
-    if (!AfxFullPath(szFullPath, lpszPathName))
-        lstrcpynA(szFullPath, lpszPathName, MAX_PATH);
+    if (!AfxFullPath(szFullPath, lpszPathName)) lstrcpynA(szFullPath, lpszPathName, MAX_PATH);
     m_strPathName = szFullPath;
     SetTitle(AfxGetFileName(szFullPath));
     if (bAddToMRU) {
         CWinApp* pApp = AfxGetApp();
-        if (pApp != nullptr)
-            pApp->AddToRecentFileList(m_strPathName);
+        if (pApp != nullptr) pApp->AddToRecentFileList(m_strPathName);
     }
 }
 
@@ -99,15 +100,13 @@ void CDocument::RemoveView(CView* pView) {
 }
 
 void CDocument::OnChangedViewList() {
-    if (m_bAutoDelete && m_viewList.empty())
-        OnCloseDocument();  // the last view went: the document goes too
+    if (m_bAutoDelete && m_viewList.empty()) OnCloseDocument();  // the last view went: the document goes too
 }
 
 void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
     std::list<CView*> views = m_viewList;
     for (CView* pView : views) {
-        if (pView != pSender)
-            pView->OnUpdate(pSender, lHint, pHint);
+        if (pView != pSender) pView->OnUpdate(pSender, lHint, pHint);
     }
 }
 
@@ -119,8 +118,8 @@ BOOL CDocument::OnNewDocument() {
 }
 
 BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
-    HANDLE hFile = ::CreateFileA(lpszPathName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE hFile = ::CreateFileA(lpszPathName, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
         CString strMsg;
         strMsg.Format("Cannot open the document %s.", lpszPathName);
@@ -157,13 +156,11 @@ void CDocument::OnCloseDocument() {
             pView->DestroyWindow();
         }
         // A view that survived its window leaves the list anyway.
-        if (!m_viewList.empty() && m_viewList.front() == pView)
-            RemoveView(pView);
+        if (!m_viewList.empty() && m_viewList.front() == pView) RemoveView(pView);
     }
     m_bAutoDelete = bAutoDelete;
     DeleteContents();
-    if (m_bAutoDelete)
-        delete this;
+    if (m_bAutoDelete) delete this;
 }
 
 BOOL CDocument::CanCloseFrame(CFrameWnd*) { return SaveModified(); }
@@ -176,16 +173,13 @@ BOOL CDocument::SaveModified() {
 void CDocument::PreCloseFrame(CFrameWnd*) {}
 
 void CDocument::OnFileClose() {
-    if (!SaveModified())
-        return;
+    if (!SaveModified()) return;
     OnCloseDocument();
 }
 
 BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    if (m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return FALSE;
 }
 
@@ -200,8 +194,7 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeC
 CDocTemplate::~CDocTemplate() {}
 
 void CDocTemplate::LoadTemplate() {
-    if (m_strDocStrings.IsEmpty())
-        AfxLoadString(m_nIDResource, m_strDocStrings);
+    if (m_strDocStrings.IsEmpty()) AfxLoadString(m_nIDResource, m_strDocStrings);
 }
 
 BOOL CDocTemplate::GetDocString(CString& rString, enum DocStringIndex index) const {
@@ -211,16 +204,13 @@ BOOL CDocTemplate::GetDocString(CString& rString, enum DocStringIndex index) con
 void CDocTemplate::AddDocument(CDocument* pDoc) { pDoc->m_pDocTemplate = this; }
 
 void CDocTemplate::RemoveDocument(CDocument* pDoc) {
-    if (pDoc->m_pDocTemplate == this)
-        pDoc->m_pDocTemplate = nullptr;
+    if (pDoc->m_pDocTemplate == this) pDoc->m_pDocTemplate = nullptr;
 }
 
 CDocument* CDocTemplate::CreateNewDocument() {
-    if (m_pDocClass == nullptr || !m_pDocClass->IsDerivedFrom(RUNTIME_CLASS(CDocument)))
-        return nullptr;
+    if (m_pDocClass == nullptr || !m_pDocClass->IsDerivedFrom(RUNTIME_CLASS(CDocument))) return nullptr;
     CDocument* pDocument = static_cast<CDocument*>(m_pDocClass->CreateObject());
-    if (pDocument == nullptr)
-        return nullptr;
+    if (pDocument == nullptr) return nullptr;
     AddDocument(pDocument);
     return pDocument;
 }
@@ -231,14 +221,11 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) {
     context.m_pCurrentDoc = pDoc;
     context.m_pNewViewClass = m_pViewClass;
     context.m_pNewDocTemplate = this;
-    if (m_pFrameClass == nullptr || !m_pFrameClass->IsDerivedFrom(RUNTIME_CLASS(CFrameWnd)))
-        return nullptr;
+    if (m_pFrameClass == nullptr || !m_pFrameClass->IsDerivedFrom(RUNTIME_CLASS(CFrameWnd))) return nullptr;
     CFrameWnd* pFrame = static_cast<CFrameWnd*>(m_pFrameClass->CreateObject());
-    if (pFrame == nullptr)
-        return nullptr;
+    if (pFrame == nullptr) return nullptr;
     // A frame whose creation fails deletes itself.
-    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context))
-        return nullptr;
+    if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) return nullptr;
     return pFrame;
 }
 
@@ -253,8 +240,7 @@ BOOL CDocTemplate::SaveAllModified() {
 
 void CDocTemplate::CloseAllDocuments(BOOL) {
     CDocument* pDoc = GetFirstDoc();
-    if (pDoc != nullptr)
-        pDoc->OnCloseDocument();
+    if (pDoc != nullptr) pDoc->OnCloseDocument();
 }
 
 CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCSTR lpszPathName, CDocument*& rpDocMatch) {
@@ -268,8 +254,7 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(LPCSTR lpszPathName, CDocume
     if (GetDocString(strFilterExt, filterExt) && !strFilterExt.IsEmpty()) {
         CString strPath(lpszPathName);
         int nDot = strPath.ReverseFind('.');
-        if (nDot >= 0 && strPath.Mid(nDot).CompareNoCase(strFilterExt) == 0)
-            return yesAttemptNative;
+        if (nDot >= 0 && strPath.Mid(nDot).CompareNoCase(strFilterExt) == 0) return yesAttemptNative;
     }
     return yesAttemptForeign;
 }
@@ -285,8 +270,7 @@ CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, CRuntimeClass* pDocClas
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_pOnlyDoc(nullptr) {}
 
 CSingleDocTemplate::~CSingleDocTemplate() {
-    if (m_pOnlyDoc != nullptr)
-        m_pOnlyDoc->m_pDocTemplate = nullptr;
+    if (m_pOnlyDoc != nullptr) m_pOnlyDoc->m_pDocTemplate = nullptr;
 }
 
 void CSingleDocTemplate::AddDocument(CDocument* pDoc) {
@@ -296,15 +280,13 @@ void CSingleDocTemplate::AddDocument(CDocument* pDoc) {
 
 void CSingleDocTemplate::RemoveDocument(CDocument* pDoc) {
     CDocTemplate::RemoveDocument(pDoc);
-    if (m_pOnlyDoc == pDoc)
-        m_pOnlyDoc = nullptr;
+    if (m_pOnlyDoc == pDoc) m_pOnlyDoc = nullptr;
 }
 
 void CSingleDocTemplate::SetDefaultTitle(CDocument* pDocument) {
     CString strDocName;
     if (!GetDocString(strDocName, docName) || strDocName.IsEmpty()) {
-        if (!AfxLoadString(AFX_IDS_UNTITLED, strDocName) || strDocName.IsEmpty())
-            strDocName = "Untitled";
+        if (!AfxLoadString(AFX_IDS_UNTITLED, strDocName) || strDocName.IsEmpty()) strDocName = "Untitled";
     }
     pDocument->SetTitle(strDocName);
 }
@@ -316,12 +298,10 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     if (m_pOnlyDoc != nullptr) {
         // One document, one frame, one view: reuse them.
         pDocument = m_pOnlyDoc;
-        if (!pDocument->SaveModified())
-            return nullptr;
+        if (!pDocument->SaveModified()) return nullptr;
         CView* pView = pDocument->GetFirstView();
         pFrame = pView != nullptr ? pView->GetParentFrame() : nullptr;
-        if (pFrame == nullptr)
-            pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+        if (pFrame == nullptr) pFrame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     } else {
         pDocument = CreateNewDocument();
         bCreated = TRUE;
@@ -337,19 +317,16 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         pDocument->m_bAutoDelete = bAutoDelete;
         if (pFrame == nullptr) {
             ReportFailure(AFX_IDP_FAILED_TO_CREATE_DOC);
-            if (bCreated)
-                delete pDocument;
+            if (bCreated) delete pDocument;
             return nullptr;
         }
     }
 
     if (lpszPathName == nullptr) {
         SetDefaultTitle(pDocument);
-        if (!bMakeVisible)
-            pDocument->m_bEmbedded = TRUE;
+        if (!bMakeVisible) pDocument->m_bEmbedded = TRUE;
         if (!pDocument->OnNewDocument()) {
-            if (bCreated)
-                pFrame->DestroyWindow();  // takes the document with it
+            if (bCreated) pFrame->DestroyWindow();  // takes the document with it
             return nullptr;
         }
     } else {
@@ -370,8 +347,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
     }
 
     CWinThread* pThread = AfxGetThread();
-    if (pThread == nullptr)
-        pThread = AfxGetApp();
+    if (pThread == nullptr) pThread = AfxGetApp();
     if (bCreated && pThread != nullptr && pThread->m_pMainWnd == nullptr)
         pThread->m_pMainWnd = pFrame;  // the first frame is the main window
     InitialUpdateFrame(pFrame, pDocument, bMakeVisible);
@@ -381,17 +357,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
 // ---- CDocManager ----------------------------------------------------------------------
 
 CDocManager::~CDocManager() {
-    for (CDocTemplate* pTemplate : m_templateList)
-        delete pTemplate;
+    for (CDocTemplate* pTemplate : m_templateList) delete pTemplate;
     m_templateList.clear();
 }
 
 void CDocManager::AddDocTemplate(CDocTemplate* pTemplate) {
-    if (pTemplate == nullptr)
-        return;
+    if (pTemplate == nullptr) return;
     for (CDocTemplate* p : m_templateList) {
-        if (p == pTemplate)
-            return;
+        if (p == pTemplate) return;
     }
     pTemplate->LoadTemplate();
     m_templateList.push_back(pTemplate);
@@ -400,8 +373,7 @@ void CDocManager::AddDocTemplate(CDocTemplate* pTemplate) {
 int CDocManager::GetOpenDocumentCount() {
     int nCount = 0;
     for (CDocTemplate* p : m_templateList) {
-        if (p->GetFirstDoc() != nullptr)
-            nCount++;
+        if (p->GetFirstDoc() != nullptr) nCount++;
     }
     return nCount;
 }
@@ -416,11 +388,9 @@ void CDocManager::OnFileNew() {
 
 void CDocManager::OnFileOpen() {
     CString strName;
-    if (!DoPromptFileName(strName, 0, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
-        return;
+    if (!DoPromptFileName(strName, 0, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr)) return;
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr)
-        pApp->OpenDocumentFile(strName);
+    if (pApp != nullptr) pApp->OpenDocumentFile(strName);
 }
 
 BOOL CDocManager::DoPromptFileName(CString& fileName, UINT, DWORD lFlags, BOOL bOpenFileDialog,
@@ -428,8 +398,7 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT, DWORD lFlags, BOOL b
     // Filters of the templates ("name\0*.ext\0"), then all files.
     std::string filter;
     for (CDocTemplate* p : m_templateList) {
-        if (pTemplate != nullptr && p != pTemplate)
-            continue;
+        if (pTemplate != nullptr && p != pTemplate) continue;
         CString strFilterName, strFilterExt;
         if (p->GetDocString(strFilterName, CDocTemplate::filterName) && !strFilterName.IsEmpty() &&
             p->GetDocString(strFilterExt, CDocTemplate::filterExt) && !strFilterExt.IsEmpty()) {
@@ -457,17 +426,14 @@ BOOL CDocManager::DoPromptFileName(CString& fileName, UINT, DWORD lFlags, BOOL b
     ofn.nMaxFile = MAX_PATH;
     ofn.Flags = lFlags | OFN_EXPLORER | OFN_ENABLESIZING;
     BOOL bResult = bOpenFileDialog ? ::GetOpenFileNameA(&ofn) : ::GetSaveFileNameA(&ofn);
-    if (bResult)
-        fileName = szFile;
+    if (bResult) fileName = szFile;
     return bResult;
 }
 
 CDocument* CDocManager::OpenDocumentFile(LPCSTR lpszFileName) {
-    if (lpszFileName == nullptr || *lpszFileName == '\0' || m_templateList.empty())
-        return nullptr;
+    if (lpszFileName == nullptr || *lpszFileName == '\0' || m_templateList.empty()) return nullptr;
     char szPath[MAX_PATH];
-    if (!AfxFullPath(szPath, lpszFileName))
-        lstrcpynA(szPath, lpszFileName, MAX_PATH);
+    if (!AfxFullPath(szPath, lpszFileName)) lstrcpynA(szPath, lpszFileName, MAX_PATH);
 
     CDocTemplate* pBestTemplate = nullptr;
     CDocument* pOpenDocument = nullptr;
@@ -489,44 +455,39 @@ CDocument* CDocManager::OpenDocumentFile(LPCSTR lpszFileName) {
         CView* pView = pOpenDocument->GetFirstView();
         if (pView != nullptr) {
             CFrameWnd* pFrame = pView->GetParentFrame();
-            if (pFrame != nullptr)
-                pFrame->ActivateFrame();
+            if (pFrame != nullptr) pFrame->ActivateFrame();
         }
         return pOpenDocument;
     }
-    if (pBestTemplate == nullptr)
-        return nullptr;
+    if (pBestTemplate == nullptr) return nullptr;
     return pBestTemplate->OpenDocumentFile(szPath);
 }
 
 BOOL CDocManager::SaveAllModified() {
     for (CDocTemplate* p : m_templateList) {
-        if (!p->SaveAllModified())
-            return FALSE;
+        if (!p->SaveAllModified()) return FALSE;
     }
     return TRUE;
 }
 
 void CDocManager::CloseAllDocuments(BOOL bEndSession) {
-    for (CDocTemplate* p : m_templateList)
-        p->CloseAllDocuments(bEndSession);
+    for (CDocTemplate* p : m_templateList) p->CloseAllDocuments(bEndSession);
 }
 
 // ---- CView ---------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
-    ON_WM_PAINT()
-    ON_WM_MOUSEACTIVATE()
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
+ON_WM_PAINT()
+ON_WM_MOUSEACTIVATE()
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_INITIALUPDATE, OnInitialUpdateMsg)
 END_MESSAGE_MAP()
 
 CView::CView() : m_pDocument(nullptr) {}
 
 CView::~CView() {
-    if (m_pDocument != nullptr)
-        m_pDocument->RemoveView(this);
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
 }
 
 BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
@@ -542,18 +503,15 @@ BOOL CView::PreCreateWindow(CREATESTRUCTA& cs) {
 }
 
 int CView::OnCreate(LPCREATESTRUCTA lpcs) {
-    if (CWnd::OnCreate(lpcs) == -1)
-        return -1;
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
     CCreateContext* pContext = (CCreateContext*)lpcs->lpCreateParams;
-    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr)
-        pContext->m_pCurrentDoc->AddView(this);
+    if (pContext != nullptr && pContext->m_pCurrentDoc != nullptr) pContext->m_pCurrentDoc->AddView(this);
     return 0;
 }
 
 void CView::OnDestroy() {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame != nullptr && pFrame->GetActiveView() == this)
-        pFrame->SetActiveView(nullptr);
+    if (pFrame != nullptr && pFrame->GetActiveView() == this) pFrame->SetActiveView(nullptr);
     CWnd::OnDestroy();
 }
 
@@ -567,8 +525,7 @@ void CView::OnPaint() {
 
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
     int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
-    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT)
-        return nResult;
+    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT) return nResult;
     CFrameWnd* pParentFrame = GetParentFrame();
     if (pParentFrame != nullptr) {
         if (pParentFrame->GetActiveView() != this)
@@ -590,24 +547,19 @@ void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 
 void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
     // Without a known page count, one page is printed.
-    if (pInfo != nullptr && pInfo->GetMaxPage() == 0xffff)
-        pInfo->m_bContinuePrinting = (pInfo->m_nCurPage == 1);
+    if (pInfo != nullptr && pInfo->GetMaxPage() == 0xffff) pInfo->m_bContinuePrinting = (pInfo->m_nCurPage == 1);
 }
 
 void CView::OnActivateView(BOOL bActivate, CView*, CView*) {
-    if (!bActivate || m_hWnd == nullptr)
-        return;
+    if (!bActivate || m_hWnd == nullptr) return;
     // Take the focus when the view's top-level window is the active one.
     CWnd* pTop = GetTopLevelParent();
-    if (pTop != nullptr && pTop->m_hWnd == ::GetActiveWindow())
-        SetFocus();
+    if (pTop != nullptr && pTop->m_hWnd == ::GetActiveWindow()) SetFocus();
 }
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    if (m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return FALSE;
 }
 
@@ -649,17 +601,13 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
     }
     if (pApp != nullptr && !(pInfo->m_bDirect || pInfo->m_bPreview)) {
         // The printer chosen becomes the application's printer.
-        if (pApp->m_hDevMode != pd.hDevMode && pApp->m_hDevMode != nullptr)
-            ::GlobalFree(pApp->m_hDevMode);
-        if (pApp->m_hDevNames != pd.hDevNames && pApp->m_hDevNames != nullptr)
-            ::GlobalFree(pApp->m_hDevNames);
+        if (pApp->m_hDevMode != pd.hDevMode && pApp->m_hDevMode != nullptr) ::GlobalFree(pApp->m_hDevMode);
+        if (pApp->m_hDevNames != pd.hDevNames && pApp->m_hDevNames != nullptr) ::GlobalFree(pApp->m_hDevNames);
         pApp->m_hDevMode = pd.hDevMode;
         pApp->m_hDevNames = pd.hDevNames;
     } else {
-        if (pd.hDevMode != nullptr)
-            ::GlobalFree(pd.hDevMode);
-        if (pd.hDevNames != nullptr)
-            ::GlobalFree(pd.hDevNames);
+        if (pd.hDevMode != nullptr) ::GlobalFree(pd.hDevMode);
+        if (pd.hDevNames != nullptr) ::GlobalFree(pd.hDevNames);
     }
     pd.hDevMode = nullptr;
     pd.hDevNames = nullptr;
@@ -668,8 +616,7 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo) {
 
 void CView::OnFilePrint() {
     CPrintInfo printInfo;
-    if (!OnPreparePrinting(&printInfo) || printInfo.m_pd.hDC == nullptr)
-        return;
+    if (!OnPreparePrinting(&printInfo) || printInfo.m_pd.hDC == nullptr) return;
     CDC dcPrint;
     dcPrint.Attach(printInfo.m_pd.hDC);
     dcPrint.m_bPrinting = TRUE;
@@ -684,11 +631,9 @@ void CView::OnFilePrint() {
         printInfo.m_rectDraw.SetRect(0, 0, ::GetDeviceCaps(dcPrint.m_hDC, HORZRES),
                                      ::GetDeviceCaps(dcPrint.m_hDC, VERTRES));
         UINT nEndPage = printInfo.GetToPage();
-        for (printInfo.m_nCurPage = printInfo.GetFromPage(); printInfo.m_nCurPage <= nEndPage;
-             printInfo.m_nCurPage++) {
+        for (printInfo.m_nCurPage = printInfo.GetFromPage(); printInfo.m_nCurPage <= nEndPage; printInfo.m_nCurPage++) {
             OnPrepareDC(&dcPrint, &printInfo);
-            if (!printInfo.m_bContinuePrinting)
-                break;
+            if (!printInfo.m_bContinuePrinting) break;
             if (::StartPage(dcPrint.m_hDC) <= 0) {
                 bError = TRUE;
                 break;
@@ -717,10 +662,10 @@ void CView::OnFilePrintPreview() {
 const SIZE CScrollView::sizeDefault = {0, 0};
 
 BEGIN_MESSAGE_MAP(CScrollView, CView)
-    ON_WM_SIZE()
-    ON_WM_HSCROLL()
-    ON_WM_VSCROLL()
-    ON_WM_MOUSEWHEEL()
+ON_WM_SIZE()
+ON_WM_HSCROLL()
+ON_WM_VSCROLL()
+ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CScrollView::CScrollView() : m_nMapMode(0), m_bInsideUpdate(FALSE) {}
@@ -745,18 +690,13 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
         m_pageDev = CSize(abs(pts[1].x), abs(pts[1].y));
         m_lineDev = CSize(abs(pts[2].x), abs(pts[2].y));
     }
-    if (m_pageDev.cx == 0)
-        m_pageDev.cx = m_totalDev.cx / 10;
-    if (m_pageDev.cy == 0)
-        m_pageDev.cy = m_totalDev.cy / 10;
-    if (m_lineDev.cx == 0)
-        m_lineDev.cx = m_pageDev.cx / 10;
-    if (m_lineDev.cy == 0)
-        m_lineDev.cy = m_pageDev.cy / 10;
+    if (m_pageDev.cx == 0) m_pageDev.cx = m_totalDev.cx / 10;
+    if (m_pageDev.cy == 0) m_pageDev.cy = m_totalDev.cy / 10;
+    if (m_lineDev.cx == 0) m_lineDev.cx = m_pageDev.cx / 10;
+    if (m_lineDev.cy == 0) m_lineDev.cy = m_pageDev.cy / 10;
     if (m_hWnd != nullptr) {
         UpdateBars();
-        if (nOldMapMode != m_nMapMode)
-            Invalidate(TRUE);
+        if (nOldMapMode != m_nMapMode) Invalidate(TRUE);
     }
 }
 
@@ -807,15 +747,13 @@ void CScrollView::ScrollToDevicePosition(POINT ptDev) {
 void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo) {
     pDC->SetMapMode(m_nMapMode != 0 ? m_nMapMode : MM_TEXT);
     CPoint ptVpOrg(0, 0);
-    if (!pDC->IsPrinting())
-        ptVpOrg = -GetDeviceScrollPosition();  // draw in document coordinates
+    if (!pDC->IsPrinting()) ptVpOrg = -GetDeviceScrollPosition();  // draw in document coordinates
     pDC->SetViewportOrg(ptVpOrg);
     CView::OnPrepareDC(pDC, pInfo);
 }
 
 void CScrollView::UpdateBars() {
-    if (m_bInsideUpdate || m_hWnd == nullptr)
-        return;
+    if (m_bInsideUpdate || m_hWnd == nullptr) return;
     m_bInsideUpdate = TRUE;
 
     // The client size the view has without scroll bars.
@@ -825,30 +763,22 @@ void CScrollView::UpdateBars() {
     DWORD dwStyle = GetStyle();
     int cxV = ::GetSystemMetrics(SM_CXVSCROLL);
     int cyH = ::GetSystemMetrics(SM_CYHSCROLL);
-    if (dwStyle & WS_VSCROLL)
-        sizeClient.cx += cxV;
-    if (dwStyle & WS_HSCROLL)
-        sizeClient.cy += cyH;
+    if (dwStyle & WS_VSCROLL) sizeClient.cx += cxV;
+    if (dwStyle & WS_HSCROLL) sizeClient.cy += cyH;
 
     BOOL bNeedH = m_totalDev.cx > sizeClient.cx;
     BOOL bNeedV = m_totalDev.cy > sizeClient.cy;
     // One bar takes room that the other direction may then miss.
-    if (bNeedH && !bNeedV)
-        bNeedV = m_totalDev.cy > sizeClient.cy - cyH;
-    if (bNeedV && !bNeedH)
-        bNeedH = m_totalDev.cx > sizeClient.cx - cxV;
+    if (bNeedH && !bNeedV) bNeedV = m_totalDev.cy > sizeClient.cy - cyH;
+    if (bNeedV && !bNeedH) bNeedH = m_totalDev.cx > sizeClient.cx - cxV;
     CSize sizeView(sizeClient.cx - (bNeedV ? cxV : 0), sizeClient.cy - (bNeedH ? cyH : 0));
 
     CPoint ptOld = GetDeviceScrollPosition();
     CPoint ptNew(bNeedH ? ptOld.x : 0, bNeedV ? ptOld.y : 0);
-    if (bNeedH && ptNew.x > m_totalDev.cx - sizeView.cx)
-        ptNew.x = m_totalDev.cx - sizeView.cx;
-    if (bNeedV && ptNew.y > m_totalDev.cy - sizeView.cy)
-        ptNew.y = m_totalDev.cy - sizeView.cy;
-    if (ptNew.x < 0)
-        ptNew.x = 0;
-    if (ptNew.y < 0)
-        ptNew.y = 0;
+    if (bNeedH && ptNew.x > m_totalDev.cx - sizeView.cx) ptNew.x = m_totalDev.cx - sizeView.cx;
+    if (bNeedV && ptNew.y > m_totalDev.cy - sizeView.cy) ptNew.y = m_totalDev.cy - sizeView.cy;
+    if (ptNew.x < 0) ptNew.x = 0;
+    if (ptNew.y < 0) ptNew.y = 0;
 
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
@@ -865,26 +795,22 @@ void CScrollView::UpdateBars() {
     ::ShowScrollBar(m_hWnd, SB_HORZ, bNeedH);
     ::ShowScrollBar(m_hWnd, SB_VERT, bNeedV);
 
-    if (ptNew != ptOld)
-        ScrollWindow(ptOld.x - ptNew.x, ptOld.y - ptNew.y);
+    if (ptNew != ptOld) ScrollWindow(ptOld.x - ptNew.x, ptOld.y - ptNew.y);
     m_bInsideUpdate = FALSE;
 }
 
 void CScrollView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
-    if (m_nMapMode != 0)
-        UpdateBars();
+    if (m_nMapMode != 0) UpdateBars();
 }
 
 void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (pScrollBar != nullptr)
-        return;  // a scroll-bar control's, not the view's own bar
+    if (pScrollBar != nullptr) return;  // a scroll-bar control's, not the view's own bar
     OnScroll(MAKEWORD(nSBCode, 0xff), nPos);
 }
 
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
-    if (pScrollBar != nullptr)
-        return;
+    if (pScrollBar != nullptr) return;
     OnScroll(MAKEWORD(0xff, nSBCode), nPos);
 }
 
@@ -892,41 +818,43 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT, BOOL bDoScroll) {
     auto step = [this](int nBar, BYTE code, int nLine, int nPage) {
         int pos = ::GetScrollPos(m_hWnd, nBar);
         switch (code) {
-        case SB_TOP: return 0;
-        case SB_BOTTOM: return INT_MAX / 2;
-        case SB_LINEUP: return pos - nLine;
-        case SB_LINEDOWN: return pos + nLine;
-        case SB_PAGEUP: return pos - nPage;
-        case SB_PAGEDOWN: return pos + nPage;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO info = {};
-            info.cbSize = sizeof(info);
-            info.fMask = SIF_TRACKPOS;
-            ::GetScrollInfo(m_hWnd, nBar, &info);
-            return info.nTrackPos;
-        }
-        default: return pos;
+            case SB_TOP:
+                return 0;
+            case SB_BOTTOM:
+                return INT_MAX / 2;
+            case SB_LINEUP:
+                return pos - nLine;
+            case SB_LINEDOWN:
+                return pos + nLine;
+            case SB_PAGEUP:
+                return pos - nPage;
+            case SB_PAGEDOWN:
+                return pos + nPage;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: {
+                SCROLLINFO info = {};
+                info.cbSize = sizeof(info);
+                info.fMask = SIF_TRACKPOS;
+                ::GetScrollInfo(m_hWnd, nBar, &info);
+                return info.nTrackPos;
+            }
+            default:
+                return pos;
         }
     };
     int x = ::GetScrollPos(m_hWnd, SB_HORZ), xOrig = x;
     int y = ::GetScrollPos(m_hWnd, SB_VERT), yOrig = y;
-    if (LOBYTE(nScrollCode) != 0xff)
-        x = step(SB_HORZ, LOBYTE(nScrollCode), m_lineDev.cx, m_pageDev.cx);
-    if (HIBYTE(nScrollCode) != 0xff)
-        y = step(SB_VERT, HIBYTE(nScrollCode), m_lineDev.cy, m_pageDev.cy);
+    if (LOBYTE(nScrollCode) != 0xff) x = step(SB_HORZ, LOBYTE(nScrollCode), m_lineDev.cx, m_pageDev.cx);
+    if (HIBYTE(nScrollCode) != 0xff) y = step(SB_VERT, HIBYTE(nScrollCode), m_lineDev.cy, m_pageDev.cy);
     BOOL bResult = OnScrollBy(CSize(x - xOrig, y - yOrig), bDoScroll);
-    if (bResult && bDoScroll)
-        UpdateWindow();
+    if (bResult && bDoScroll) UpdateWindow();
     return bResult;
 }
 
 BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
     DWORD dwStyle = GetStyle();
-    if (!(dwStyle & WS_VSCROLL))
-        sizeScroll.cy = 0;
-    if (!(dwStyle & WS_HSCROLL))
-        sizeScroll.cx = 0;
+    if (!(dwStyle & WS_VSCROLL)) sizeScroll.cy = 0;
+    if (!(dwStyle & WS_HSCROLL)) sizeScroll.cx = 0;
     int xOrig = ::GetScrollPos(m_hWnd, SB_HORZ);
     int x = xOrig + sizeScroll.cx;
     int xMax = GetScrollLimit(SB_HORZ);
@@ -935,21 +863,17 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll) {
     int y = yOrig + sizeScroll.cy;
     int yMax = GetScrollLimit(SB_VERT);
     y = y < 0 ? 0 : (y > yMax ? yMax : y);
-    if (x == xOrig && y == yOrig)
-        return FALSE;
+    if (x == xOrig && y == yOrig) return FALSE;
     if (bDoScroll) {
         ScrollWindow(-(x - xOrig), -(y - yOrig));
-        if (x != xOrig)
-            ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
-        if (y != yOrig)
-            ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
+        if (x != xOrig) ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
+        if (y != yOrig) ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
     }
     return TRUE;
 }
 
 BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint) {
     int nLines = -zDelta * 3 / WHEEL_DELTA;
-    if (nLines == 0)
-        return FALSE;
+    if (nLines == 0) return FALSE;
     return OnScrollBy(CSize(0, nLines * (m_lineDev.cy > 0 ? m_lineDev.cy : 1)), TRUE);
 }

@@ -32,15 +32,15 @@ public:
     UINT GetFromPage() const;
     UINT GetToPage() const;
 
-    PRINTDLGA m_pd;         // the print dialog's record (PD_RETURNDC gives m_pd.hDC)
-    BOOL m_bDirect;         // print without the dialog
+    PRINTDLGA m_pd;  // the print dialog's record (PD_RETURNDC gives m_pd.hDC)
+    BOOL m_bDirect;  // print without the dialog
     BOOL m_bPreview;
     BOOL m_bContinuePrinting;
     UINT m_nCurPage;
     UINT m_nNumPreviewPages;
     CString m_strPageDesc;
     LPVOID m_lpUserData;
-    CRect m_rectDraw;       // printable area of the page, logical units
+    CRect m_rectDraw;  // printable area of the page, logical units
     UINT m_nMinPage;
     UINT m_nMaxPage;
 };
@@ -92,7 +92,7 @@ public:
     CDocTemplate* m_pDocTemplate;
     std::list<CView*> m_viewList;
     BOOL m_bModified;
-    BOOL m_bAutoDelete;     // delete the document when its last view goes
+    BOOL m_bAutoDelete;  // delete the document when its last view goes
     BOOL m_bEmbedded;
 
     afx_msg void OnFileClose();
@@ -114,8 +114,14 @@ public:
         regFileTypeId,
         regFileTypeName,
     };
-    enum Confidence { noAttempt, maybeAttemptForeign, maybeAttemptNative, yesAttemptForeign,
-                      yesAttemptNative, yesAlreadyOpen };
+    enum Confidence {
+        noAttempt,
+        maybeAttemptForeign,
+        maybeAttemptNative,
+        yesAttemptForeign,
+        yesAttemptNative,
+        yesAlreadyOpen
+    };
 
     ~CDocTemplate() override;
 
@@ -144,8 +150,7 @@ public:
     CString m_strDocStrings;
 
 protected:
-    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
-                 CRuntimeClass* pViewClass);
+    CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass);
 };
 
 class CSingleDocTemplate : public CDocTemplate {

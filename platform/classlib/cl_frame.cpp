@@ -18,38 +18,48 @@ std::list<CFrameWnd*>& CFrameWnd::AllFrames() {
 }
 
 CFrameWnd::CFrameWnd()
-    : m_dwDockStyle(0), m_bAutoMenuEnable(TRUE), m_hAccelTable(nullptr), m_hMenuDefault(nullptr), m_nIDHelp(0),
-      m_nIDTracking(0), m_nIDLastMessage(0), m_pViewActive(nullptr), m_nWindow(-1), m_rectBorder(0, 0, 0, 0),
-      m_nIdleFlags(0), m_cModalStack(0), m_bInRecalcLayout(FALSE) {
+    : m_dwDockStyle(0),
+      m_bAutoMenuEnable(TRUE),
+      m_hAccelTable(nullptr),
+      m_hMenuDefault(nullptr),
+      m_nIDHelp(0),
+      m_nIDTracking(0),
+      m_nIDLastMessage(0),
+      m_pViewActive(nullptr),
+      m_nWindow(-1),
+      m_rectBorder(0, 0, 0, 0),
+      m_nIdleFlags(0),
+      m_cModalStack(0),
+      m_bInRecalcLayout(FALSE) {
     AllFrames().push_back(this);
 }
 
 CFrameWnd::~CFrameWnd() { AllFrames().remove(this); }
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_DESTROY()
-    ON_WM_CLOSE()
-    ON_WM_SIZE()
-    ON_WM_SETFOCUS()
-    ON_WM_ERASEBKGND()
-    ON_WM_ACTIVATE()
-    ON_WM_INITMENUPOPUP()
-    ON_WM_MENUSELECT()
-    ON_WM_ENTERIDLE()
-    ON_WM_QUERYENDSESSION()
-    ON_WM_ENDSESSION()
-    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-    ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
-    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
-    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
-    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
-    ON_UPDATE_COMMAND_UI(ID_NEXT_PANE, OnUpdateNextPaneMenu)
-    ON_UPDATE_COMMAND_UI(ID_PREV_PANE, OnUpdateNextPaneMenu)
-    ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOW, 0, 0xFFFF, OnToolTipText)
-    ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOA, 0, 0xFFFF, OnToolTipText)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_WM_SIZE()
+ON_WM_SETFOCUS()
+ON_WM_ERASEBKGND()
+ON_WM_ACTIVATE()
+ON_WM_INITMENUPOPUP()
+ON_WM_MENUSELECT()
+ON_WM_ENTERIDLE()
+ON_WM_QUERYENDSESSION()
+ON_WM_ENDSESSION()
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_NEXT_PANE, OnUpdateNextPaneMenu)
+ON_UPDATE_COMMAND_UI(ID_PREV_PANE, OnUpdateNextPaneMenu)
+ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOW, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_GETDISPINFOA, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 // ---- Creation -------------------------------------------------------------------
@@ -58,12 +68,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_nIDHelp = nIDResource;
     HINSTANCE hInst = AfxGetResourceHandle();
     CString strFullString;
-    if (AfxLoadString(nIDResource, strFullString))
-        AfxExtractSubString(m_strTitle, strFullString, 0);
+    if (AfxLoadString(nIDResource, strFullString)) AfxExtractSubString(m_strTitle, strFullString, 0);
 
     HICON hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(nIDResource));
-    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW),
-                                           (HBRUSH)(COLOR_WINDOW + 1), hIcon);
+    LPCSTR lpszClass =
+        AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorA(nullptr, (LPCSTR)IDC_ARROW), (HBRUSH)(COLOR_WINDOW + 1), hIcon);
     if (!Create(lpszClass, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCEA(nIDResource), 0,
                 pContext))
         return FALSE;  // the frame object is gone (PostNcDestroy)
@@ -77,13 +86,12 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
         SetIcon(hSmall ? hSmall : hIcon, FALSE);
     }
     m_hAccelTable = ::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(nIDResource));
-    if (pContext == nullptr)
-        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    if (pContext == nullptr) SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
     return TRUE;
 }
 
-BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                       CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
+BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext) {
     HMENU hMenu = nullptr;
     if (lpszMenuName != nullptr) {
         hMenu = ::LoadMenuA(AfxGetResourceHandle(), lpszMenuName);
@@ -102,8 +110,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     }
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->GetSafeHwnd(), hMenu,
                   (LPVOID)pContext)) {
-        if (hMenu != nullptr)
-            ::DestroyMenu(hMenu);
+        if (hMenu != nullptr) ::DestroyMenu(hMenu);
         return FALSE;
     }
     m_hMenuDefault = hMenu;
@@ -111,8 +118,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
 }
 
 BOOL CFrameWnd::LoadAccelTable(LPCSTR lpszResourceName) {
-    if (m_hAccelTable != nullptr)
-        return FALSE;
+    if (m_hAccelTable != nullptr) return FALSE;
     m_hAccelTable = ::LoadAcceleratorsA(AfxGetResourceHandle(), lpszResourceName);
     return m_hAccelTable != nullptr;
 }
@@ -122,17 +128,14 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCTA& cs) {
         AfxEnsureStdWndClasses();
         cs.lpszClass = AFX_WNDFRAMEORVIEW;
     }
-    if (cs.style & FWS_ADDTOTITLE)
-        cs.style |= FWS_PREFIXTITLE;
+    if (cs.style & FWS_ADDTOTITLE) cs.style |= FWS_PREFIXTITLE;
     return TRUE;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCTA lpcs) {
     CCreateContext* pContext = (CCreateContext*)lpcs->lpCreateParams;
-    if (CWnd::OnCreate(lpcs) == -1)
-        return -1;
-    if (!OnCreateClient(lpcs, pContext))
-        return -1;
+    if (CWnd::OnCreate(lpcs) == -1) return -1;
+    if (!OnCreateClient(lpcs, pContext)) return -1;
     // The idle prompt appears once the frame is running.
     PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     RecalcLayout();
@@ -141,43 +144,36 @@ int CFrameWnd::OnCreate(LPCREATESTRUCTA lpcs) {
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext) {
     if (pContext != nullptr && pContext->m_pNewViewClass != nullptr) {
-        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr)
-            return FALSE;
+        if (CreateView(pContext, AFX_IDW_PANE_FIRST) == nullptr) return FALSE;
     }
     return TRUE;
 }
 
 CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID) {
     CRuntimeClass* pClass = pContext->m_pNewViewClass;
-    if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd)))
-        return nullptr;
+    if (pClass == nullptr || !pClass->IsDerivedFrom(RUNTIME_CLASS(CWnd))) return nullptr;
     CWnd* pView = static_cast<CWnd*>(pClass->CreateObject());
-    if (pView == nullptr)
-        return nullptr;
+    if (pView == nullptr) return nullptr;
     if (!pView->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), this, nID, pContext))
         return nullptr;  // the view deleted itself when its window went
     // The view draws the sunken edge; the frame must not draw a second one.
-    if (pView->GetExStyle() & WS_EX_CLIENTEDGE)
-        ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
+    if (pView->GetExStyle() & WS_EX_CLIENTEDGE) ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_FRAMECHANGED);
     return pView;
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 
 void CFrameWnd::OnDestroy() {
-    if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
-        ::SetMenu(m_hWnd, m_hMenuDefault);
+    if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault) ::SetMenu(m_hWnd, m_hMenuDefault);
     CWnd::OnDestroy();
 }
 
 void CFrameWnd::OnClose() {
     CDocument* pDocument = GetActiveDocument();
-    if (pDocument != nullptr && !pDocument->CanCloseFrame(this))
-        return;
+    if (pDocument != nullptr && !pDocument->CanCloseFrame(this)) return;
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        if (pDocument == nullptr && !pApp->SaveAllModified())
-            return;
+        if (pDocument == nullptr && !pApp->SaveAllModified()) return;
         pApp->HideApplication();
         // Closing the documents destroys their frames, this one included.
         pApp->CloseAllDocuments(FALSE);
@@ -205,14 +201,12 @@ void CFrameWnd::OnClose() {
 
 BOOL CFrameWnd::OnQueryEndSession() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_pMainWnd == this)
-        return pApp->SaveAllModified();
+    if (pApp != nullptr && pApp->m_pMainWnd == this) return pApp->SaveAllModified();
     return TRUE;
 }
 
 void CFrameWnd::OnEndSession(BOOL bEnding) {
-    if (!bEnding)
-        return;
+    if (!bEnding) return;
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
         pApp->CloseAllDocuments(TRUE);
@@ -224,16 +218,12 @@ void CFrameWnd::OnEndSession(BOOL bEnding) {
 
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify) {
     CView* pViewOld = m_pViewActive;
-    if (pViewNew == pViewOld)
-        return;
+    if (pViewNew == pViewOld) return;
     m_pViewActive = nullptr;
-    if (pViewOld != nullptr)
-        pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
-    if (m_pViewActive != nullptr)
-        return;  // the old view made another view active
+    if (pViewOld != nullptr) pViewOld->OnActivateView(FALSE, pViewNew, pViewOld);
+    if (m_pViewActive != nullptr) return;  // the old view made another view active
     m_pViewActive = pViewNew;
-    if (pViewNew != nullptr && bNotify)
-        pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
+    if (pViewNew != nullptr && bNotify) pViewNew->OnActivateView(TRUE, pViewNew, pViewOld);
 }
 
 CDocument* CFrameWnd::GetActiveDocument() {
@@ -252,8 +242,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     }
     if (bMakeVisible) {
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-        if (pView != nullptr)
-            pView->OnActivateFrame(WA_INACTIVE, this);
+        if (pView != nullptr) pView->OnActivateFrame(WA_INACTIVE, this);
         // The main window takes the application's show command once.
         int nCmdShow = -1;
         CWinApp* pApp = AfxGetApp();
@@ -262,8 +251,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
             pApp->m_nCmdShow = -1;
         }
         ActivateFrame(nCmdShow);
-        if (pView != nullptr)
-            pView->OnActivateView(TRUE, pView, pView);
+        if (pView != nullptr) pView->OnActivateView(TRUE, pView, pView);
     }
     (void)pDoc;
     OnUpdateFrameTitle(TRUE);
@@ -278,8 +266,8 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
     }
     if (nCmdShow != -1) {
         ShowWindow(nCmdShow);
-        if (nCmdShow != SW_HIDE && nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINNOACTIVE &&
-            nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE)
+        if (nCmdShow != SW_HIDE && nCmdShow != SW_MINIMIZE && nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_SHOWNA &&
+            nCmdShow != SW_SHOWNOACTIVATE)
             ::BringWindowToTop(::GetLastActivePopup(m_hWnd));
     }
 }
@@ -293,22 +281,19 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
 }
 
 BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC) {
-    if (m_pViewActive != nullptr)
-        return TRUE;  // the view paints its own area
+    if (m_pViewActive != nullptr) return TRUE;  // the view paints its own area
     return CWnd::OnEraseBkgnd(pDC);
 }
 
 void CFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
     CWnd::OnActivate(nState, pWndOther, bMinimized);
-    if (m_pViewActive != nullptr)
-        m_pViewActive->OnActivateFrame(nState, this);
+    if (m_pViewActive != nullptr) m_pViewActive->OnActivateFrame(nState, this);
 }
 
 // ---- Title ---------------------------------------------------------------------
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle) {
-    if ((GetStyle() & FWS_ADDTOTITLE) == 0)
-        return;
+    if ((GetStyle() & FWS_ADDTOTITLE) == 0) return;
     CDocument* pDocument = GetActiveDocument();
     if (bAddToTitle && pDocument != nullptr)
         UpdateFrameTitleForDocument(pDocument->GetTitle());
@@ -343,8 +328,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName) {
     }
     CString strOld;
     GetWindowText(strOld);
-    if (strOld != strText)
-        SetWindowText(strText);
+    if (strOld != strText) SetWindowText(strText);
 }
 
 // ---- Layout ------------------------------------------------------------------------
@@ -352,11 +336,9 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName) {
 void CFrameWnd::RecalcLayout(BOOL bNotify) {
     // Bars ask for a layout from inside the layout itself; those requests
     // are already being served.
-    if (m_bInRecalcLayout)
-        return;
+    if (m_bInRecalcLayout) return;
     m_bInRecalcLayout = TRUE;
-    if (m_nIdleFlags & idleNotify)
-        bNotify = TRUE;
+    if (m_nIdleFlags & idleNotify) bNotify = TRUE;
     (void)bNotify;
     m_nIdleFlags &= ~(idleLayout | idleNotify);
 
@@ -373,24 +355,20 @@ void CFrameWnd::RecalcLayout(BOOL bNotify) {
     m_bInRecalcLayout = FALSE;
 }
 
-void CFrameWnd::DelayRecalcLayout(BOOL bNotify) {
-    m_nIdleFlags |= (idleLayout | (bNotify ? idleNotify : 0));
-}
+void CFrameWnd::DelayRecalcLayout(BOOL bNotify) { m_nIdleFlags |= (idleLayout | (bNotify ? idleNotify : 0)); }
 
 BOOL CFrameWnd::NegotiateBorderSpace(UINT, LPRECT) { return TRUE; }
 
 void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
-    if (nType != SIZE_MINIMIZED)
-        RecalcLayout();
+    if (nType != SIZE_MINIMIZED) RecalcLayout();
 }
 
 // ---- Control bars shown from the View menu ----------------------------------------
 
 BOOL CFrameWnd::OnBarCheck(UINT nID) {
     CControlBar* pBar = GetControlBar(nID);
-    if (pBar == nullptr)
-        return FALSE;
+    if (pBar == nullptr) return FALSE;
     ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
     return TRUE;
 }
@@ -412,8 +390,7 @@ void CFrameWnd::OnUpdateNextPaneMenu(CCmdUI* pCmdUI) {
 // ---- Menus and messages ---------------------------------------------------------
 
 void CFrameWnd::UpdateMenuItems(CMenu* pMenu, UINT, BOOL bSysMenu) {
-    if (bSysMenu || pMenu == nullptr)
-        return;
+    if (bSysMenu || pMenu == nullptr) return;
     CCmdUI state;
     state.m_pMenu = pMenu;
     state.m_pParentMenu = nullptr;
@@ -431,8 +408,7 @@ void CFrameWnd::UpdateMenuItems(CMenu* pMenu, UINT, BOOL bSysMenu) {
     state.m_nIndexMax = pMenu->GetMenuItemCount();
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         state.m_nID = pMenu->GetMenuItemID((int)state.m_nIndex);
-        if (state.m_nID == 0)
-            continue;  // separator
+        if (state.m_nID == 0) continue;  // separator
         if (state.m_nID == (UINT)-1) {
             // A popup: its state follows its first item.
             state.m_pSubMenu = pMenu->GetSubMenu((int)state.m_nIndex);
@@ -471,8 +447,7 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU) {
         m_nIDTracking = AFX_IDS_IDLEMESSAGE;
         SendMessage(WM_SETMESSAGESTRING, (WPARAM)m_nIDTracking);
         CWnd* pBar = GetMessageBar();
-        if (pBar != nullptr)
-            pBar->UpdateWindow();
+        if (pBar != nullptr) pBar->UpdateWindow();
     } else {
         if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP)))
             m_nIDTracking = 0;
@@ -484,15 +459,13 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU) {
             m_nIDTracking = nItemID;
         m_nFlags |= WF_NOPOPMSG;
         // The prompt of the item under the pointer shows right away.
-        if (m_nIDTracking != m_nIDLastMessage)
-            SetMessageText(m_nIDTracking);
+        if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
     }
 }
 
 void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho) {
     CWnd::OnEnterIdle(nWhy, pWho);
-    if (nWhy != MSGF_MENU || m_nIDTracking == m_nIDLastMessage)
-        return;
+    if (nWhy != MSGF_MENU || m_nIDTracking == m_nIDLastMessage) return;
     SetMessageText(m_nIDTracking);
 }
 
@@ -523,8 +496,7 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
             lpsz = (LPCSTR)lParam;
         } else if (wParam != 0) {
             UINT nID = (UINT)wParam;
-            if (nID >= 0xF000 && nID < 0xF1F0)
-                nID = ID_COMMAND_FROM_SC(nID);
+            if (nID >= 0xF000 && nID < 0xF1F0) nID = ID_COMMAND_FROM_SC(nID);
             GetMessageString(nID, strMessage);
             lpsz = strMessage;
         }
@@ -542,14 +514,12 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam) {
-    if (m_nFlags & WF_NOPOPMSG)
-        return 0;
+    if (m_nFlags & WF_NOPOPMSG) return 0;
     return SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
-    if (m_nIdleFlags & idleTitle)
-        OnUpdateFrameTitle(TRUE);
+    if (m_nIdleFlags & idleTitle) OnUpdateFrameTitle(TRUE);
     if (m_nIdleFlags & idleLayout) {
         RecalcLayout((m_nIdleFlags & idleNotify) != 0);
         UpdateWindow();
@@ -562,13 +532,11 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
             int nCount = ::GetMenuItemCount(hBar);
             for (int i = 0; i < nCount; i++) {
                 HMENU hPopup = ::GetSubMenu(hBar, i);
-                if (hPopup != nullptr)
-                    UpdateMenuItems(CMenu::FromHandle(hPopup), (UINT)i, FALSE);
+                if (hPopup != nullptr) UpdateMenuItems(CMenu::FromHandle(hPopup), (UINT)i, FALSE);
             }
         }
     }
-    if (m_nIDTracking != m_nIDLastMessage)
-        SetMessageText(m_nIDTracking);
+    if (m_nIDTracking != m_nIDLastMessage) SetMessageText(m_nIDTracking);
     m_nIdleFlags = 0;
     return 0;
 }
@@ -579,14 +547,12 @@ BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     UINT_PTR nID = pNMHDR->idFrom;
     bool bAnsi = pNMHDR->code == TTN_GETDISPINFOA;
     UINT uFlags = bAnsi ? pTTTA->uFlags : pTTTW->uFlags;
-    if (uFlags & TTF_IDISHWND)
-        nID = (UINT_PTR)(WORD)::GetDlgCtrlID((HWND)nID);
+    if (uFlags & TTF_IDISHWND) nID = (UINT_PTR)(WORD)::GetDlgCtrlID((HWND)nID);
     CString strTipText;
     if (nID != 0) {
         // The tip is the second part of the command's string.
         CString strFull;
-        if (AfxLoadString((UINT)nID, strFull))
-            AfxExtractSubString(strTipText, strFull, 1, '\n');
+        if (AfxLoadString((UINT)nID, strFull)) AfxExtractSubString(strTipText, strFull, 1, '\n');
     }
     if (bAnsi) {
         lstrcpynA(pTTTA->szText, strTipText, (int)(sizeof(pTTTA->szText) / sizeof(pTTTA->szText[0])));
@@ -594,8 +560,7 @@ BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
     } else {
         int nMax = (int)(sizeof(pTTTW->szText) / sizeof(pTTTW->szText[0]));
         int n = ::MultiByteToWideChar(CP_ACP, 0, strTipText, -1, pTTTW->szText, nMax);
-        if (n == 0)
-            pTTTW->szText[0] = 0;
+        if (n == 0) pTTTW->szText[0] = 0;
         pTTTW->szText[nMax - 1] = 0;
         pTTTW->lpszText = pTTTW->szText;
     }
@@ -611,21 +576,17 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     // The active view (and through it its document) first, then the
     // frame, then the application.
     CView* pView = GetActiveView();
-    if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
+    if (pView != nullptr && pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
+    if (pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return FALSE;
 }
 
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return CWnd::OnCommand(wParam, lParam); }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
-    if (CWnd::PreTranslateMessage(pMsg))
-        return TRUE;
+    if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
         // No accelerators while a modal window has disabled the frame.
         if (m_hAccelTable != nullptr && ::IsWindowEnabled(m_hWnd))
@@ -637,13 +598,11 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {
 // ---- Modal state ------------------------------------------------------------------
 
 void CFrameWnd::BeginModalState() {
-    if (m_cModalStack++ == 0)
-        ::EnableWindow(m_hWnd, FALSE);
+    if (m_cModalStack++ == 0) ::EnableWindow(m_hWnd, FALSE);
 }
 
 void CFrameWnd::EndModalState() {
-    if (m_cModalStack > 0 && --m_cModalStack == 0)
-        ::EnableWindow(m_hWnd, TRUE);
+    if (m_cModalStack > 0 && --m_cModalStack == 0) ::EnableWindow(m_hWnd, TRUE);
 }
 
 namespace {
@@ -654,8 +613,7 @@ struct OwnedWindows {
 
 BOOL CALLBACK ShowOwnedProc(HWND hWnd, LPARAM lParam) {
     OwnedWindows* p = (OwnedWindows*)lParam;
-    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner)
-        ::ShowWindow(hWnd, p->bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner) ::ShowWindow(hWnd, p->bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
     return TRUE;
 }
 }  // namespace

@@ -35,10 +35,9 @@ public:
 
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
-    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName,
-                        DWORD dwStyle = WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
-                        CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr, DWORD dwExStyle = 0,
-                        CCreateContext* pContext = nullptr);
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                        const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
+                        DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
     BOOL LoadAccelTable(LPCSTR lpszResourceName);
 
     // ---- Views and documents
@@ -119,15 +118,15 @@ public:
     void PostNcDestroy() override;  // deletes the frame object
 
     // ---- State
-    BOOL m_bAutoMenuEnable;   // menu items without a handler are disabled
+    BOOL m_bAutoMenuEnable;  // menu items without a handler are disabled
     HACCEL m_hAccelTable;
     HMENU m_hMenuDefault;
     CString m_strTitle;
     UINT m_nIDHelp;
-    UINT m_nIDTracking;       // prompt to show for the menu item being tracked
-    UINT m_nIDLastMessage;    // prompt shown last
+    UINT m_nIDTracking;     // prompt to show for the menu item being tracked
+    UINT m_nIDLastMessage;  // prompt shown last
     CView* m_pViewActive;
-    int m_nWindow;            // window number of the frame's title, -1 none
+    int m_nWindow;  // window number of the frame's title, -1 none
     CRect m_rectBorder;
     enum { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
     UINT m_nIdleFlags;

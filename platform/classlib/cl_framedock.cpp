@@ -26,10 +26,8 @@ CDockBar* dockBarById(CFrameWnd* pFrame, UINT nID) {
 void CFrameWnd::EnableDocking(DWORD dwDockStyle) {
     m_dwDockStyle |= dwDockStyle & CBRS_ALIGN_ANY;
     for (int i = 0; i < 4; i++) {
-        if (!(kDockBarMap[i][1] & dwDockStyle & CBRS_ALIGN_ANY))
-            continue;
-        if (GetControlBar(kDockBarMap[i][0]) != NULL)
-            continue;
+        if (!(kDockBarMap[i][1] & dwDockStyle & CBRS_ALIGN_ANY)) continue;
+        if (GetControlBar(kDockBarMap[i][0]) != NULL) continue;
         CDockBar* pDock = new CDockBar;
         if (!pDock->Create(this, WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CHILD | WS_VISIBLE | kDockBarMap[i][1],
                            kDockBarMap[i][0])) {
@@ -45,8 +43,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, LPCRECT lpRec
 
 // With no dock bar given, the bar docks on the side its alignment names.
 void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lpRect) {
-    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
-        return;
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL) return;
     if (pDockBar == NULL) {
         for (int i = 0; i < 4; i++) {
             if ((kDockBarMap[i][1] & CBRS_ALIGN_ANY) == (pBar->m_dwStyle & CBRS_ALIGN_ANY)) {
@@ -55,14 +52,12 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, CDockBar* pDockBar, LPCRECT lp
             }
         }
     }
-    if (pDockBar == NULL)
-        return;
+    if (pDockBar == NULL) return;
     pDockBar->DockControlBar(pBar, lpRect);
 }
 
 void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) {
-    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
-        return;
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL) return;
     // A bar already floating alone in this orientation only moves.
     if (pBar->m_pDockSite != NULL && pBar->m_pDockBar != NULL) {
         CDockBar* pDockBar = pBar->m_pDockBar;
@@ -85,11 +80,9 @@ void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle) 
         }
     }
     CMiniDockFrameWnd* pDockFrame = CreateFloatingFrame(dwStyle);
-    if (pDockFrame == NULL)
-        return;
+    if (pDockFrame == NULL) return;
     pDockFrame->SetWindowPos(NULL, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (pDockFrame->m_hWndOwner == NULL)
-        pDockFrame->m_hWndOwner = pBar->m_hWnd;
+    if (pDockFrame->m_hWndOwner == NULL) pDockFrame->m_hWndOwner = pBar->m_hWnd;
     pDockFrame->m_wndDockBar.DockControlBar(pBar);
     pDockFrame->RecalcLayout(TRUE);
     if (GetStyle() & WS_VISIBLE) {
@@ -102,19 +95,16 @@ CMiniDockFrameWnd* CFrameWnd::CreateFloatingFrame(DWORD dwStyle) {
     CMiniDockFrameWnd* pFrame = new CMiniDockFrameWnd;
     if (!pFrame->Create(this, dwStyle)) {
         // A frame whose window never existed is not deleted by PostNcDestroy.
-        if (pFrame->GetSafeHwnd() == NULL)
-            delete pFrame;
+        if (pFrame->GetSafeHwnd() == NULL) delete pFrame;
         return NULL;
     }
     return pFrame;
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) {
-    if (nID == 0)
-        return NULL;
+    if (nID == 0) return NULL;
     for (CControlBar* pBar : m_listControlBars)
-        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && (UINT)::GetDlgCtrlID(pBar->m_hWnd) == nID)
-            return pBar;
+        if (pBar != NULL && pBar->GetSafeHwnd() != NULL && (UINT)::GetDlgCtrlID(pBar->m_hWnd) == nID) return pBar;
     return NULL;
 }
 
@@ -123,26 +113,21 @@ void CFrameWnd::AddControlBar(CControlBar* pBar) {
         m_listControlBars.push_back(pBar);
 }
 
-void CFrameWnd::RemoveControlBar(CControlBar* pBar) {
-    m_listControlBars.remove(pBar);
-}
+void CFrameWnd::RemoveControlBar(CControlBar* pBar) { m_listControlBars.remove(pBar); }
 
 void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
-    if (pBar == NULL || pBar->GetSafeHwnd() == NULL)
-        return;
+    if (pBar == NULL || pBar->GetSafeHwnd() == NULL) return;
     CFrameWnd* pParentFrame = pBar->GetDockingFrame();
-    if (pParentFrame == NULL)
-        pParentFrame = this;
+    if (pParentFrame == NULL) pParentFrame = this;
     if (bDelay) {
         pBar->DelayShow(bShow);
         pParentFrame->DelayRecalcLayout();
     } else {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0,
-                           SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE |
-                               (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        pBar->SetWindowPos(
+            NULL, 0, 0, 0, 0,
+            SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
         pBar->DelayShow(bShow);
-        if (bShow || !pBar->IsFloating())
-            pParentFrame->RecalcLayout(FALSE);
+        if (bShow || !pBar->IsFloating()) pParentFrame->RecalcLayout(FALSE);
     }
     // A floating frame shows while one of its bars does.
     if (pBar->IsFloating() && pParentFrame != this) {
@@ -158,26 +143,19 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
 
 DWORD CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
     dwDockStyle &= CBRS_ALIGN_ANY | CBRS_FLOAT_MULTI;
-    if (ppDockBar != NULL)
-        *ppDockBar = NULL;
+    if (ppDockBar != NULL) *ppDockBar = NULL;
     for (CControlBar* pBar : m_listControlBars) {
-        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL)
-            continue;
+        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL) continue;
         CDockBar* pDockBar = static_cast<CDockBar*>(pBar);
-        if (!pDockBar->IsWindowVisible() || !(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY))
-            continue;
-        if (pDockBar->m_bFloating && !(dwDockStyle & pDockBar->m_dwStyle & CBRS_FLOAT_MULTI))
-            continue;
+        if (!pDockBar->IsWindowVisible() || !(pDockBar->m_dwStyle & dwDockStyle & CBRS_ALIGN_ANY)) continue;
+        if (pDockBar->m_bFloating && !(dwDockStyle & pDockBar->m_dwStyle & CBRS_FLOAT_MULTI)) continue;
         CRect rectBar;
         pDockBar->GetWindowRect(&rectBar);
         // An empty dock bar is still a one-pixel target along its edge.
-        if (rectBar.Width() == 0)
-            rectBar.right++;
-        if (rectBar.Height() == 0)
-            rectBar.bottom++;
+        if (rectBar.Width() == 0) rectBar.right++;
+        if (rectBar.Height() == 0) rectBar.bottom++;
         if (rectBar.IntersectRect(&rectBar, &rect)) {
-            if (ppDockBar != NULL)
-                *ppDockBar = pDockBar;
+            if (ppDockBar != NULL) *ppDockBar = pDockBar;
             return pDockBar->m_dwStyle & dwDockStyle;
         }
     }
@@ -186,14 +164,11 @@ DWORD CFrameWnd::CanDock(CRect rect, DWORD dwDockStyle, CDockBar** ppDockBar) {
 
 void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags) {
     for (CControlBar* pBar : m_listControlBars) {
-        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL)
-            continue;
+        if (pBar == NULL || !pBar->IsDockBar() || pBar->GetSafeHwnd() == NULL) continue;
         CDockBar* pDockBar = static_cast<CDockBar*>(pBar);
-        if (!pDockBar->m_bFloating)
-            continue;
+        if (!pDockBar->m_bFloating) continue;
         CFrameWnd* pFrame = pDockBar->GetParentFrame();
-        if (pFrame != NULL && pFrame != this)
-            pFrame->SendMessage(WM_FLOATSTATUS, dwFlags, 0);
+        if (pFrame != NULL && pFrame != this) pFrame->SendMessage(WM_FLOATSTATUS, dwFlags, 0);
     }
 }
 
@@ -202,17 +177,14 @@ void CFrameWnd::NotifyFloatingWindows(DWORD dwFlags) {
 void CFrameWnd::DestroyDockBars() {
     std::vector<HWND> dockBars;
     for (CControlBar* pBar : m_listControlBars)
-        if (pBar != NULL && pBar->IsDockBar() && pBar->GetSafeHwnd() != NULL)
-            dockBars.push_back(pBar->m_hWnd);
+        if (pBar != NULL && pBar->IsDockBar() && pBar->GetSafeHwnd() != NULL) dockBars.push_back(pBar->m_hWnd);
     for (HWND hWnd : dockBars) {
         CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-        if (pWnd == NULL || !::IsWindow(hWnd))
-            continue;
+        if (pWnd == NULL || !::IsWindow(hWnd)) continue;
         CDockBar* pDockBar = static_cast<CDockBar*>(pWnd);
         if (pDockBar->m_bFloating) {
             CFrameWnd* pFrame = pDockBar->GetParentFrame();
-            if (pFrame != NULL && pFrame != this)
-                pFrame->DestroyWindow();
+            if (pFrame != NULL && pFrame != this) pFrame->DestroyWindow();
         } else {
             pDockBar->DestroyWindow();
         }

@@ -65,13 +65,19 @@ TempObjects& temps() {
 
 CGdiObject* newWrapperFor(HGDIOBJ h) {
     switch (::GetObjectType(h)) {
-    case OBJ_PEN:
-    case OBJ_EXTPEN: return new CPen;
-    case OBJ_BRUSH: return new CBrush;
-    case OBJ_FONT: return new CFont;
-    case OBJ_BITMAP: return new CBitmap;
-    case OBJ_REGION: return new CRgn;
-    default: return new CGdiObject;
+        case OBJ_PEN:
+        case OBJ_EXTPEN:
+            return new CPen;
+        case OBJ_BRUSH:
+            return new CBrush;
+        case OBJ_FONT:
+            return new CFont;
+        case OBJ_BITMAP:
+            return new CBitmap;
+        case OBJ_REGION:
+            return new CRgn;
+        default:
+            return new CGdiObject;
     }
 }
 
@@ -228,9 +234,7 @@ BOOL CDC::DeleteDC() {
     return ::DeleteDC(Detach());
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC) {
-    return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr));
-}
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC ? pDC->m_hDC : nullptr)); }
 
 BOOL CDC::CreateDC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutput, const void* lpInitData) {
     return Attach(::CreateDCA(lpszDriverName, lpszDeviceName, lpszOutput, static_cast<const DEVMODEA*>(lpInitData)));
@@ -340,9 +344,7 @@ int CDC::StartDoc(LPCSTR lpszDocName) {
 
 // ---------------------------------------------------------------- window contexts
 
-CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(hwndOf(pWnd)), m_ps() {
-    Attach(::BeginPaint(m_hWnd, &m_ps));
-}
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(hwndOf(pWnd)), m_ps() { Attach(::BeginPaint(m_hWnd, &m_ps)); }
 
 CPaintDC::~CPaintDC() {
     Detach();

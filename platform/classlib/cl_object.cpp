@@ -13,7 +13,7 @@ namespace {
 // Head of the chain of classes registered for FromName. Constant-initialised,
 // so registrations made by other units' static initialisers always find it.
 CRuntimeClass* g_pFirstClass = nullptr;
-}
+}  // namespace
 
 void AFXAPI AfxAssertFailedLine(const char* lpszFileName, int nLine) {
     std::fprintf(stderr, "classlib: assertion failed at %s:%d\n", lpszFileName, nLine);
@@ -21,25 +21,21 @@ void AFXAPI AfxAssertFailedLine(const char* lpszFileName, int nLine) {
 }
 
 CObject* CRuntimeClass::CreateObject() {
-    if (m_pfnCreateObject == nullptr)
-        return nullptr;
+    if (m_pfnCreateObject == nullptr) return nullptr;
     return (*m_pfnCreateObject)();
 }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
     for (const CRuntimeClass* p = this; p != nullptr; p = p->m_pBaseClass) {
-        if (p == pBaseClass)
-            return TRUE;
+        if (p == pBaseClass) return TRUE;
     }
     return FALSE;
 }
 
 CRuntimeClass* PASCAL CRuntimeClass::FromName(LPCSTR lpszClassName) {
-    if (lpszClassName == nullptr)
-        return nullptr;
+    if (lpszClassName == nullptr) return nullptr;
     for (CRuntimeClass* p = g_pFirstClass; p != nullptr; p = p->m_pNextClass) {
-        if (std::strcmp(p->m_lpszClassName, lpszClassName) == 0)
-            return p;
+        if (std::strcmp(p->m_lpszClassName, lpszClassName) == 0) return p;
     }
     return nullptr;
 }
@@ -51,8 +47,7 @@ CObject* PASCAL CRuntimeClass::CreateObject(LPCSTR lpszClassName) {
 
 AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) {
     for (CRuntimeClass* p = g_pFirstClass; p != nullptr; p = p->m_pNextClass) {
-        if (p == pNewClass)
-            return;
+        if (p == pNewClass) return;
     }
     pNewClass->m_pNextClass = g_pFirstClass;
     g_pFirstClass = pNewClass;
@@ -60,9 +55,7 @@ AFX_CLASSINIT::AFX_CLASSINIT(CRuntimeClass* pNewClass) {
 
 CRuntimeClass* CObject::GetRuntimeClass() const { return &CObject::classCObject; }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const {
-    return GetRuntimeClass()->IsDerivedFrom(pClass);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
 BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
 
@@ -73,8 +66,7 @@ void CObject::Dump(CDumpContext& dc) const {
 }
 
 CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject) {
-    if (pObject != nullptr && pObject->IsKindOf(pClass))
-        return pObject;
+    if (pObject != nullptr && pObject->IsKindOf(pClass)) return pObject;
     return nullptr;
 }
 
@@ -87,8 +79,7 @@ UINT CArchive::Read(void* lpBuf, UINT nMax) {
 
 void CArchive::Write(const void* lpBuf, UINT nMax) {
     DWORD nWritten = 0;
-    if (m_hFile != nullptr && m_hFile != INVALID_HANDLE_VALUE)
-        ::WriteFile(m_hFile, lpBuf, nMax, &nWritten, nullptr);
+    if (m_hFile != nullptr && m_hFile != INVALID_HANDLE_VALUE) ::WriteFile(m_hFile, lpBuf, nMax, &nWritten, nullptr);
 }
 
 CDumpContext& CDumpContext::operator<<(const char* psz) {

@@ -57,10 +57,10 @@ void AFXAPI AfxAssertFailedLine(const char* lpszFileName, int nLine);
 struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                          // 0xFFFF: not serialisable
-    CObject* (PASCAL* m_pfnCreateObject)();  // NULL: not dynamically creatable
+    UINT m_wSchema;                         // 0xFFFF: not serialisable
+    CObject*(PASCAL* m_pfnCreateObject)();  // NULL: not dynamically creatable
     CRuntimeClass* m_pBaseClass;
-    CRuntimeClass* m_pNextClass;             // chain of registered classes
+    CRuntimeClass* m_pNextClass;  // chain of registered classes
 
     // A new object of this class, or NULL when the class is not creatable
     // or memory is short.
@@ -103,9 +103,9 @@ private:
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                        \
-public:                                                    \
-    static CRuntimeClass class##class_name;                \
+#define DECLARE_DYNAMIC(class_name)         \
+public:                                     \
+    static CRuntimeClass class##class_name; \
     CRuntimeClass* GetRuntimeClass() const override;
 
 #define DECLARE_DYNCREATE(class_name) \
@@ -114,22 +114,21 @@ public:                                                    \
 
 #define DECLARE_SERIAL(class_name) DECLARE_DYNCREATE(class_name)
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                  \
-    CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),     \
-                                                   wSchema, pfnNew,                           \
-                                                   RUNTIME_CLASS(base_class_name), nullptr};  \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                              \
+    CRuntimeClass class_name::class##class_name = {#class_name, sizeof(class class_name),       wSchema,  \
+                                                   pfnNew,      RUNTIME_CLASS(base_class_name), nullptr}; \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                 \
-    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; } \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                  \
+    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; }  \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject) \
     static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                           \
-    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; } \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                             \
+    CObject* PASCAL class_name::CreateObject() { return new (std::nothrow) class_name; }   \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
     static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 

@@ -18,13 +18,9 @@ BOOL CCriticalSection::Lock(DWORD dwTimeout) {
 CSemaphore::CSemaphore(LONG lInitialCount, LONG lMaxCount, LPCSTR pstrName, LPSECURITY_ATTRIBUTES lpsaAttributes)
     : CSyncObject(::CreateSemaphoreA(lpsaAttributes, lInitialCount, lMaxCount, pstrName)) {}
 
-BOOL CSemaphore::Lock(DWORD dwTimeout) {
-    return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0;
-}
+BOOL CSemaphore::Lock(DWORD dwTimeout) { return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0; }
 
-BOOL CSemaphore::Unlock(LONG lCount, LONG* lprevCount) {
-    return ::ReleaseSemaphore(m_hObject, lCount, lprevCount);
-}
+BOOL CSemaphore::Unlock(LONG lCount, LONG* lprevCount) { return ::ReleaseSemaphore(m_hObject, lCount, lprevCount); }
 
 CMutex::CMutex(BOOL bInitiallyOwn, LPCSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
     : CSyncObject(::CreateMutexA(lpsaAttribute, bInitiallyOwn, lpszName)) {}
@@ -39,9 +35,7 @@ BOOL CMutex::Unlock() { return ::ReleaseMutex(m_hObject); }
 CEvent::CEvent(BOOL bInitiallyOwn, BOOL bManualReset, LPCSTR lpszName, LPSECURITY_ATTRIBUTES lpsaAttribute)
     : CSyncObject(::CreateEventA(lpsaAttribute, bManualReset, bInitiallyOwn, lpszName)) {}
 
-BOOL CEvent::Lock(DWORD dwTimeout) {
-    return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0;
-}
+BOOL CEvent::Lock(DWORD dwTimeout) { return ::WaitForSingleObject(m_hObject, dwTimeout) == WAIT_OBJECT_0; }
 
 CSingleLock::CSingleLock(CSyncObject* pObject, BOOL bInitialLock) : m_pObject(pObject), m_bAcquired(FALSE) {
     if (bInitialLock) Lock();

@@ -31,11 +31,17 @@ public:
     ~CCriticalSection() override { ::DeleteCriticalSection(&m_sect); }
 
     operator CRITICAL_SECTION*() { return &m_sect; }
-    BOOL Lock() { ::EnterCriticalSection(&m_sect); return TRUE; }
+    BOOL Lock() {
+        ::EnterCriticalSection(&m_sect);
+        return TRUE;
+    }
     // With a finite timeout: FALSE when the lock did not come free in
     // that many milliseconds (0 tries once).
     BOOL Lock(DWORD dwTimeout) override;
-    BOOL Unlock() override { ::LeaveCriticalSection(&m_sect); return TRUE; }
+    BOOL Unlock() override {
+        ::LeaveCriticalSection(&m_sect);
+        return TRUE;
+    }
 
     CRITICAL_SECTION m_sect;
 };

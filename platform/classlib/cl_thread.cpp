@@ -39,9 +39,18 @@ void UpdateCmdUITree(CWnd* pWnd) {
 }  // namespace
 
 CWinThread::CWinThread()
-    : m_hThread(nullptr), m_nThreadID(0), m_bAutoDelete(TRUE), m_pMainWnd(nullptr), m_pActiveWnd(nullptr),
-      m_pfnThreadProc(nullptr), m_pThreadParams(nullptr), m_msgCur(), m_nDisablePumpCount(0), m_ptCursorLast{-1, -1},
-      m_nMsgLast(0), m_nIdHeartbeat(0) {}
+    : m_hThread(nullptr),
+      m_nThreadID(0),
+      m_bAutoDelete(TRUE),
+      m_pMainWnd(nullptr),
+      m_pActiveWnd(nullptr),
+      m_pfnThreadProc(nullptr),
+      m_pThreadParams(nullptr),
+      m_msgCur(),
+      m_nDisablePumpCount(0),
+      m_ptCursorLast{-1, -1},
+      m_nMsgLast(0),
+      m_nIdHeartbeat(0) {}
 
 CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : CWinThread() {
     m_pfnThreadProc = pfnThreadProc;
@@ -49,29 +58,23 @@ CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam) : CWinThread
 }
 
 CWinThread::~CWinThread() {
-    if (m_hThread != nullptr)
-        ::CloseHandle(m_hThread);
+    if (m_hThread != nullptr) ::CloseHandle(m_hThread);
     AFX_THREAD_STATE* pState = AfxGetThreadState();
-    if (pState->m_pCurrentWinThread == this)
-        pState->m_pCurrentWinThread = nullptr;
+    if (pState->m_pCurrentWinThread == this) pState->m_pCurrentWinThread = nullptr;
 }
 
 BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT nStackSize, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
     // Started suspended so that m_hThread is stored before the thread runs.
-    m_hThread = ::CreateThread(lpSecurityAttrs, nStackSize, ThreadEntry, this, dwCreateFlags | CREATE_SUSPENDED,
-                               &m_nThreadID);
-    if (m_hThread == nullptr)
-        return FALSE;
-    if (!(dwCreateFlags & CREATE_SUSPENDED))
-        ::ResumeThread(m_hThread);
+    m_hThread =
+        ::CreateThread(lpSecurityAttrs, nStackSize, ThreadEntry, this, dwCreateFlags | CREATE_SUSPENDED, &m_nThreadID);
+    if (m_hThread == nullptr) return FALSE;
+    if (!(dwCreateFlags & CREATE_SUSPENDED)) ::ResumeThread(m_hThread);
     return TRUE;
 }
 
 CWnd* CWinThread::GetMainWnd() {
-    if (m_pActiveWnd != nullptr)
-        return m_pActiveWnd;
-    if (m_pMainWnd != nullptr)
-        return m_pMainWnd;
+    if (m_pActiveWnd != nullptr) return m_pActiveWnd;
+    if (m_pMainWnd != nullptr) return m_pMainWnd;
     // Worker threads share the application's main window.
     CWinApp* pApp = AfxGetApp();
     return (pApp != nullptr && pApp != this) ? pApp->m_pMainWnd : nullptr;
@@ -96,10 +99,8 @@ BOOL CWinThread::IsIdleMessage(MSG* pMsg) {
 
 BOOL CWinThread::PumpMessage() {
     BOOL bRet = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
-    if (bRet == 0)
-        return FALSE;  // WM_QUIT
-    if (bRet == -1)
-        return TRUE;
+    if (bRet == 0) return FALSE;  // WM_QUIT
+    if (bRet == -1) return TRUE;
     if (m_msgCur.message != WM_KICKIDLE && !PreTranslateMessage(&m_msgCur)) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageA(&m_msgCur);
@@ -115,8 +116,7 @@ const DWORD kIdleInterval = 250;
 
 void CWinThread::SetIdleHeartbeat(BOOL bOn) {
     // A thread timer belongs to the thread that sets it.
-    if (m_nThreadID != 0 && m_nThreadID != ::GetCurrentThreadId())
-        return;
+    if (m_nThreadID != 0 && m_nThreadID != ::GetCurrentThreadId()) return;
     if (bOn && m_nIdHeartbeat == 0) {
         m_nIdHeartbeat = ::SetTimer(nullptr, 0, kIdleInterval, nullptr);
     } else if (!bOn && m_nIdHeartbeat != 0) {
@@ -172,14 +172,12 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
         return FALSE;
     }
     CWnd* pMainWnd = GetMainWnd();
-    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg))
-        return TRUE;
+    if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
     // Keys in a modeless window outside the main window still reach the
     // main window's accelerators.
     if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
         CWnd* pWnd = CWnd::FromHandle(pMsg->hwnd);
-        if (pWnd != nullptr && pWnd->GetTopLevelParent() != pMainWnd)
-            return pMainWnd->PreTranslateMessage(pMsg);
+        if (pWnd != nullptr && pWnd->GetTopLevelParent() != pMainWnd) return pMainWnd->PreTranslateMessage(pMsg);
     }
     return FALSE;
 }
@@ -196,14 +194,10 @@ BOOL CWinThread::OnIdle(LONG lCount) {
         for (CFrameWnd* pFrame : frames) {
             // An update may have destroyed a frame met later in the copy.
             const std::list<CFrameWnd*>& live = CFrameWnd::AllFrames();
-            if (std::find(live.begin(), live.end(), pFrame) == live.end())
-                continue;
-            if (pFrame == pMainWnd || pFrame->m_hWnd == nullptr || !::IsWindowVisible(pFrame->m_hWnd))
-                continue;
-            if (::GetWindowThreadProcessId(pFrame->m_hWnd, nullptr) != ::GetCurrentThreadId())
-                continue;
-            if (CWnd::FromHandlePermanent(pFrame->m_hWnd) != pFrame)
-                continue;
+            if (std::find(live.begin(), live.end(), pFrame) == live.end()) continue;
+            if (pFrame == pMainWnd || pFrame->m_hWnd == nullptr || !::IsWindowVisible(pFrame->m_hWnd)) continue;
+            if (::GetWindowThreadProcessId(pFrame->m_hWnd, nullptr) != ::GetCurrentThreadId()) continue;
+            if (CWnd::FromHandlePermanent(pFrame->m_hWnd) != pFrame) continue;
             UpdateCmdUITree(pFrame);
         }
     } else if (lCount == 1) {
@@ -218,8 +212,7 @@ BOOL CWinThread::ProcessMessageFilter(int, LPMSG) { return FALSE; }
 LRESULT CWinThread::ProcessWndProcException(void*, const MSG*) { return 0; }
 
 void CWinThread::Delete() {
-    if (m_bAutoDelete)
-        delete this;
+    if (m_bAutoDelete) delete this;
 }
 
 // Creates the thread of pThread suspended, gives it its priority and lets it
@@ -231,25 +224,21 @@ static CWinThread* StartThread(CWinThread* pThread, int nPriority, UINT nStackSi
         return nullptr;
     }
     pThread->SetThreadPriority(nPriority);
-    if (!(dwCreateFlags & CREATE_SUSPENDED))
-        pThread->ResumeThread();
+    if (!(dwCreateFlags & CREATE_SUSPENDED)) pThread->ResumeThread();
     return pThread;
 }
 
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
                                   DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
-    if (pfnThreadProc == nullptr)
-        return nullptr;
+    if (pfnThreadProc == nullptr) return nullptr;
     return StartThread(new CWinThread(pfnThreadProc, pParam), nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
 }
 
 CWinThread* AFXAPI AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority, UINT nStackSize, DWORD dwCreateFlags,
                                   LPSECURITY_ATTRIBUTES lpSecurityAttrs) {
-    if (pThreadClass == nullptr || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread)))
-        return nullptr;
+    if (pThreadClass == nullptr || !pThreadClass->IsDerivedFrom(RUNTIME_CLASS(CWinThread))) return nullptr;
     CWinThread* pThread = static_cast<CWinThread*>(pThreadClass->CreateObject());
-    if (pThread == nullptr)
-        return nullptr;
+    if (pThread == nullptr) return nullptr;
     pThread->m_pThreadParams = nullptr;
     return StartThread(pThread, nPriority, nStackSize, dwCreateFlags, lpSecurityAttrs);
 }
@@ -259,32 +248,26 @@ void AFXAPI AfxEndThread(UINT nExitCode, BOOL bDelete) {
     CWinThread* pThread = pState->m_pCurrentWinThread;
     pState->m_pCurrentWinThread = nullptr;
     AfxDeleteTempMaps();
-    if (pThread != nullptr && bDelete)
-        pThread->Delete();
+    if (pThread != nullptr && bDelete) pThread->Delete();
     ::ExitThread(nExitCode);
 }
 
 CWinThread* AFXAPI AfxGetThread() {
     CWinThread* pThread = AfxGetThreadState()->m_pCurrentWinThread;
-    if (pThread != nullptr)
-        return pThread;
+    if (pThread != nullptr) return pThread;
     // The application is the thread object of the thread that runs it.
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId())
-        return pApp;
+    if (pApp != nullptr && pApp->m_nThreadID == ::GetCurrentThreadId()) return pApp;
     return nullptr;
 }
 
 BOOL AFXAPI AfxPumpMessage() {
     CWinThread* pThread = AfxGetThread();
-    if (pThread != nullptr)
-        return pThread->PumpMessage();
+    if (pThread != nullptr) return pThread->PumpMessage();
     MSG msg;
     BOOL bRet = ::GetMessageA(&msg, nullptr, 0, 0);
-    if (bRet == 0)
-        return FALSE;
-    if (bRet == -1)
-        return TRUE;
+    if (bRet == 0) return FALSE;
+    if (bRet == -1) return TRUE;
     if (msg.message != WM_KICKIDLE && !CWnd::WalkPreTranslateTree(nullptr, &msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);

@@ -25,18 +25,17 @@ public:
 
     // Starts the thread (suspended with CREATE_SUSPENDED); FALSE when the
     // system could not create it.
-    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0,
-                      LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+    BOOL CreateThread(DWORD dwCreateFlags = 0, UINT nStackSize = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 
     HANDLE m_hThread;
     DWORD m_nThreadID;
     operator HANDLE() const { return m_hThread; }
-    BOOL m_bAutoDelete;     // delete the object when the thread ends
-    CWnd* m_pMainWnd;       // the thread's main window (quits the loop when destroyed)
+    BOOL m_bAutoDelete;  // delete the object when the thread ends
+    CWnd* m_pMainWnd;    // the thread's main window (quits the loop when destroyed)
     CWnd* m_pActiveWnd;
     AFX_THREADPROC m_pfnThreadProc;
     LPVOID m_pThreadParams;
-    MSG m_msgCur;           // the message being dispatched by the loop
+    MSG m_msgCur;  // the message being dispatched by the loop
 
     int GetThreadPriority() const { return ::GetThreadPriority(m_hThread); }
     BOOL SetThreadPriority(int nPriority) { return ::SetThreadPriority(m_hThread, nPriority); }
@@ -78,12 +77,12 @@ public:
     UINT m_nMsgLast;
 
 private:
-    UINT_PTR m_nIdHeartbeat;   // the heartbeat's thread timer, 0 while off
+    UINT_PTR m_nIdHeartbeat;  // the heartbeat's thread timer, 0 while off
 };
 
-CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
-                                  int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
-                                  DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
+CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority = THREAD_PRIORITY_NORMAL,
+                                  UINT nStackSize = 0, DWORD dwCreateFlags = 0,
+                                  LPSECURITY_ATTRIBUTES lpSecurityAttrs = nullptr);
 // A user-interface thread of a CWinThread-derived class.
 CWinThread* AFXAPI AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = THREAD_PRIORITY_NORMAL,
                                   UINT nStackSize = 0, DWORD dwCreateFlags = 0,

@@ -9,11 +9,9 @@
 
 namespace {
 int clampIndex(int i, int len) { return i < 0 ? 0 : (i > len ? len : i); }
-}
+}  // namespace
 
-int CString::Compare(const char* psz) const {
-    return std::strcmp(m_str.c_str(), psz ? psz : "");
-}
+int CString::Compare(const char* psz) const { return std::strcmp(m_str.c_str(), psz ? psz : ""); }
 
 int CString::CompareNoCase(const char* psz) const {
     const unsigned char* a = reinterpret_cast<const unsigned char*>(m_str.c_str());
@@ -96,7 +94,10 @@ CString& CString::MakeReverse() {
 int CString::Replace(char chOld, char chNew) {
     int n = 0;
     for (char& c : m_str)
-        if (c == chOld) { c = chNew; ++n; }
+        if (c == chOld) {
+            c = chNew;
+            ++n;
+        }
     return n;
 }
 
@@ -154,17 +155,29 @@ CString& CString::TrimRight(const char* pszTargets) {
 
 CString& CString::TrimLeft() { return TrimLeft(kSpaces); }
 CString& CString::TrimRight() { return TrimRight(kSpaces); }
-CString& CString::TrimLeft(char ch) { char s[2] = {ch, 0}; return TrimLeft(s); }
-CString& CString::TrimRight(char ch) { char s[2] = {ch, 0}; return TrimRight(s); }
+CString& CString::TrimLeft(char ch) {
+    char s[2] = {ch, 0};
+    return TrimLeft(s);
+}
+CString& CString::TrimRight(char ch) {
+    char s[2] = {ch, 0};
+    return TrimRight(s);
+}
 CString& CString::Trim() { return TrimRight().TrimLeft(); }
 CString& CString::Trim(char ch) { return TrimRight(ch).TrimLeft(ch); }
 CString& CString::Trim(const char* pszTargets) { return TrimRight(pszTargets).TrimLeft(pszTargets); }
 
 CString CString::Tokenize(const char* pszTokens, int& iStart) const {
-    if (iStart < 0 || iStart >= GetLength()) { iStart = -1; return CString(); }
+    if (iStart < 0 || iStart >= GetLength()) {
+        iStart = -1;
+        return CString();
+    }
     std::string tokens(pszTokens ? pszTokens : "");
     size_t b = m_str.find_first_not_of(tokens, static_cast<size_t>(iStart));
-    if (b == std::string::npos) { iStart = -1; return CString(); }
+    if (b == std::string::npos) {
+        iStart = -1;
+        return CString();
+    }
     size_t e = m_str.find_first_of(tokens, b);
     if (e == std::string::npos) e = m_str.size();
     iStart = static_cast<int>(e < m_str.size() ? e + 1 : e);
@@ -221,7 +234,10 @@ BOOL CString::LoadString(HINSTANCE hInstance, UINT nID) {
     std::vector<char> buf(256);
     for (;;) {
         int n = ::LoadStringA(hInstance, nID, buf.data(), static_cast<int>(buf.size()));
-        if (n <= 0) { m_str.clear(); return FALSE; }
+        if (n <= 0) {
+            m_str.clear();
+            return FALSE;
+        }
         if (static_cast<size_t>(n) < buf.size() - 1 || buf.size() > 65536) {
             m_str.assign(buf.data(), static_cast<size_t>(n));
             return TRUE;
@@ -251,11 +267,31 @@ void CString::ReleaseBuffer(int nNewLength) {
     m_str.resize(static_cast<size_t>(nNewLength));
 }
 
-CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
-CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
-CString operator+(const CString& a, char b) { CString r(a); r += b; return r; }
-CString operator+(char a, const CString& b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, const char* b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const char* a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(const CString& a, char b) {
+    CString r(a);
+    r += b;
+    return r;
+}
+CString operator+(char a, const CString& b) {
+    CString r(a);
+    r += b;
+    return r;
+}
 
 void CRect::NormalizeRect() {
     if (left > right) std::swap(left, right);

@@ -20,15 +20,39 @@ public:
     CString(char ch, int nRepeat = 1) : m_str(nRepeat > 0 ? nRepeat : 0, ch) {}
     CString(const std::string& s) : m_str(s) {}
 
-    CString& operator=(const CString& s) { m_str = s.m_str; return *this; }
-    CString& operator=(CString&& s) noexcept { m_str = std::move(s.m_str); return *this; }
-    CString& operator=(const char* psz) { m_str = psz ? psz : ""; return *this; }
-    CString& operator=(char ch) { m_str.assign(1, ch); return *this; }
-    CString& operator=(const std::string& s) { m_str = s; return *this; }
+    CString& operator=(const CString& s) {
+        m_str = s.m_str;
+        return *this;
+    }
+    CString& operator=(CString&& s) noexcept {
+        m_str = std::move(s.m_str);
+        return *this;
+    }
+    CString& operator=(const char* psz) {
+        m_str = psz ? psz : "";
+        return *this;
+    }
+    CString& operator=(char ch) {
+        m_str.assign(1, ch);
+        return *this;
+    }
+    CString& operator=(const std::string& s) {
+        m_str = s;
+        return *this;
+    }
 
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-    CString& operator+=(const char* psz) { if (psz) m_str += psz; return *this; }
-    CString& operator+=(char ch) { m_str += ch; return *this; }
+    CString& operator+=(const CString& s) {
+        m_str += s.m_str;
+        return *this;
+    }
+    CString& operator+=(const char* psz) {
+        if (psz) m_str += psz;
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_str += ch;
+        return *this;
+    }
 
     // Length and access.
     int GetLength() const { return static_cast<int>(m_str.size()); }
@@ -115,7 +139,8 @@ private:
     // What a formatting argument passes through "...": a string's text,
     // anything else unchanged.
     static const char* FormatArg(const CString& s) { return s.m_str.c_str(); }
-    template <class T, class = typename std::enable_if<!std::is_same<typename std::decay<T>::type, CString>::value>::type>
+    template <class T,
+              class = typename std::enable_if<!std::is_same<typename std::decay<T>::type, CString>::value>::type>
     static T&& FormatArg(T&& v) {
         return std::forward<T>(v);
     }
@@ -148,23 +173,62 @@ class CRect;
 
 class CPoint : public tagPOINT {
 public:
-    CPoint() { x = 0; y = 0; }
-    CPoint(int initX, int initY) { x = initX; y = initY; }
-    CPoint(POINT pt) { x = pt.x; y = pt.y; }
-    CPoint(SIZE sz) { x = sz.cx; y = sz.cy; }
-    explicit CPoint(DWORD dwPoint) { x = (short)LOWORD(dwPoint); y = (short)HIWORD(dwPoint); }
+    CPoint() {
+        x = 0;
+        y = 0;
+    }
+    CPoint(int initX, int initY) {
+        x = initX;
+        y = initY;
+    }
+    CPoint(POINT pt) {
+        x = pt.x;
+        y = pt.y;
+    }
+    CPoint(SIZE sz) {
+        x = sz.cx;
+        y = sz.cy;
+    }
+    explicit CPoint(DWORD dwPoint) {
+        x = (short)LOWORD(dwPoint);
+        y = (short)HIWORD(dwPoint);
+    }
 
-    void Offset(int xOffset, int yOffset) { x += xOffset; y += yOffset; }
-    void Offset(POINT pt) { x += pt.x; y += pt.y; }
-    void Offset(SIZE sz) { x += sz.cx; y += sz.cy; }
-    void SetPoint(int X, int Y) { x = X; y = Y; }
+    void Offset(int xOffset, int yOffset) {
+        x += xOffset;
+        y += yOffset;
+    }
+    void Offset(POINT pt) {
+        x += pt.x;
+        y += pt.y;
+    }
+    void Offset(SIZE sz) {
+        x += sz.cx;
+        y += sz.cy;
+    }
+    void SetPoint(int X, int Y) {
+        x = X;
+        y = Y;
+    }
 
     BOOL operator==(POINT pt) const { return x == pt.x && y == pt.y; }
     BOOL operator!=(POINT pt) const { return !(*this == pt); }
-    void operator+=(SIZE sz) { x += sz.cx; y += sz.cy; }
-    void operator-=(SIZE sz) { x -= sz.cx; y -= sz.cy; }
-    void operator+=(POINT pt) { x += pt.x; y += pt.y; }
-    void operator-=(POINT pt) { x -= pt.x; y -= pt.y; }
+    void operator+=(SIZE sz) {
+        x += sz.cx;
+        y += sz.cy;
+    }
+    void operator-=(SIZE sz) {
+        x -= sz.cx;
+        y -= sz.cy;
+    }
+    void operator+=(POINT pt) {
+        x += pt.x;
+        y += pt.y;
+    }
+    void operator-=(POINT pt) {
+        x -= pt.x;
+        y -= pt.y;
+    }
 
     CPoint operator+(SIZE sz) const { return CPoint(x + sz.cx, y + sz.cy); }
     CPoint operator-(SIZE sz) const { return CPoint(x - sz.cx, y - sz.cy); }
@@ -177,17 +241,41 @@ public:
 
 class CSize : public tagSIZE {
 public:
-    CSize() { cx = 0; cy = 0; }
-    CSize(int initCX, int initCY) { cx = initCX; cy = initCY; }
-    CSize(SIZE sz) { cx = sz.cx; cy = sz.cy; }
-    CSize(POINT pt) { cx = pt.x; cy = pt.y; }
-    explicit CSize(DWORD dwSize) { cx = (short)LOWORD(dwSize); cy = (short)HIWORD(dwSize); }
+    CSize() {
+        cx = 0;
+        cy = 0;
+    }
+    CSize(int initCX, int initCY) {
+        cx = initCX;
+        cy = initCY;
+    }
+    CSize(SIZE sz) {
+        cx = sz.cx;
+        cy = sz.cy;
+    }
+    CSize(POINT pt) {
+        cx = pt.x;
+        cy = pt.y;
+    }
+    explicit CSize(DWORD dwSize) {
+        cx = (short)LOWORD(dwSize);
+        cy = (short)HIWORD(dwSize);
+    }
 
-    void SetSize(int CX, int CY) { cx = CX; cy = CY; }
+    void SetSize(int CX, int CY) {
+        cx = CX;
+        cy = CY;
+    }
     BOOL operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
     BOOL operator!=(SIZE sz) const { return !(*this == sz); }
-    void operator+=(SIZE sz) { cx += sz.cx; cy += sz.cy; }
-    void operator-=(SIZE sz) { cx -= sz.cx; cy -= sz.cy; }
+    void operator+=(SIZE sz) {
+        cx += sz.cx;
+        cy += sz.cy;
+    }
+    void operator-=(SIZE sz) {
+        cx -= sz.cx;
+        cy -= sz.cy;
+    }
     CSize operator+(SIZE sz) const { return CSize(cx + sz.cx, cy + sz.cy); }
     CSize operator-(SIZE sz) const { return CSize(cx - sz.cx, cy - sz.cy); }
     CSize operator-() const { return CSize(-cx, -cy); }
@@ -200,14 +288,29 @@ inline CSize CPoint::operator-(POINT pt) const { return CSize(x - pt.x, y - pt.y
 class CRect : public tagRECT {
 public:
     CRect() { left = top = right = bottom = 0; }
-    CRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    CRect(int l, int t, int r, int b) {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     CRect(const RECT& src) { ::CopyRect(this, &src); }
     CRect(const RECT* lpSrc) {
         left = top = right = bottom = 0;
         if (lpSrc) ::CopyRect(this, lpSrc);
     }
-    CRect(POINT point, SIZE size) { left = point.x; top = point.y; right = left + size.cx; bottom = top + size.cy; }
-    CRect(POINT topLeft, POINT bottomRight) { left = topLeft.x; top = topLeft.y; right = bottomRight.x; bottom = bottomRight.y; }
+    CRect(POINT point, SIZE size) {
+        left = point.x;
+        top = point.y;
+        right = left + size.cx;
+        bottom = top + size.cy;
+    }
+    CRect(POINT topLeft, POINT bottomRight) {
+        left = topLeft.x;
+        top = topLeft.y;
+        right = bottomRight.x;
+        bottom = bottomRight.y;
+    }
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
@@ -225,28 +328,74 @@ public:
     BOOL IsRectEmpty() const { return right <= left || bottom <= top; }
     BOOL IsRectNull() const { return left == 0 && right == 0 && top == 0 && bottom == 0; }
     BOOL PtInRect(POINT pt) const { return pt.x >= left && pt.x < right && pt.y >= top && pt.y < bottom; }
-    BOOL EqualRect(LPCRECT lpRect) const { return left == lpRect->left && top == lpRect->top && right == lpRect->right && bottom == lpRect->bottom; }
+    BOOL EqualRect(LPCRECT lpRect) const {
+        return left == lpRect->left && top == lpRect->top && right == lpRect->right && bottom == lpRect->bottom;
+    }
 
-    void SetRect(int x1, int y1, int x2, int y2) { left = x1; top = y1; right = x2; bottom = y2; }
+    void SetRect(int x1, int y1, int x2, int y2) {
+        left = x1;
+        top = y1;
+        right = x2;
+        bottom = y2;
+    }
     void SetRect(POINT topLeft, POINT bottomRight) { SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); }
     void SetRectEmpty() { left = top = right = bottom = 0; }
     void CopyRect(LPCRECT lpSrc) { ::CopyRect(this, lpSrc); }
 
-    void InflateRect(int x, int y) { left -= x; top -= y; right += x; bottom += y; }
+    void InflateRect(int x, int y) {
+        left -= x;
+        top -= y;
+        right += x;
+        bottom += y;
+    }
     void InflateRect(SIZE sz) { InflateRect(sz.cx, sz.cy); }
-    void InflateRect(LPCRECT r) { left -= r->left; top -= r->top; right += r->right; bottom += r->bottom; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(LPCRECT r) {
+        left -= r->left;
+        top -= r->top;
+        right += r->right;
+        bottom += r->bottom;
+    }
+    void InflateRect(int l, int t, int r, int b) {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int x, int y) { InflateRect(-x, -y); }
     void DeflateRect(SIZE sz) { InflateRect(-sz.cx, -sz.cy); }
-    void DeflateRect(LPCRECT r) { left += r->left; top += r->top; right -= r->right; bottom -= r->bottom; }
-    void DeflateRect(int l, int t, int r, int b) { left += l; top += t; right -= r; bottom -= b; }
+    void DeflateRect(LPCRECT r) {
+        left += r->left;
+        top += r->top;
+        right -= r->right;
+        bottom -= r->bottom;
+    }
+    void DeflateRect(int l, int t, int r, int b) {
+        left += l;
+        top += t;
+        right -= r;
+        bottom -= b;
+    }
 
-    void OffsetRect(int x, int y) { left += x; right += x; top += y; bottom += y; }
+    void OffsetRect(int x, int y) {
+        left += x;
+        right += x;
+        top += y;
+        bottom += y;
+    }
     void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
     void OffsetRect(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
-    void MoveToY(int y) { bottom = Height() + y; top = y; }
-    void MoveToX(int x) { right = Width() + x; left = x; }
-    void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
+    void MoveToY(int y) {
+        bottom = Height() + y;
+        top = y;
+    }
+    void MoveToX(int x) {
+        right = Width() + x;
+        left = x;
+    }
+    void MoveToXY(int x, int y) {
+        MoveToX(x);
+        MoveToY(y);
+    }
     void MoveToXY(POINT pt) { MoveToXY(pt.x, pt.y); }
     void NormalizeRect();
 
@@ -268,15 +417,55 @@ public:
     void operator&=(const RECT& r) { ::IntersectRect(this, this, &r); }
     void operator|=(const RECT& r) { ::UnionRect(this, this, &r); }
 
-    CRect operator+(POINT pt) const { CRect r(*this); r.OffsetRect(pt); return r; }
-    CRect operator-(POINT pt) const { CRect r(*this); r.OffsetRect(-pt.x, -pt.y); return r; }
-    CRect operator+(SIZE sz) const { CRect r(*this); r.OffsetRect(sz); return r; }
-    CRect operator-(SIZE sz) const { CRect r(*this); r.OffsetRect(-sz.cx, -sz.cy); return r; }
-    CRect operator+(LPCRECT lpRect) const { CRect r(*this); r.InflateRect(lpRect); return r; }
-    CRect operator-(LPCRECT lpRect) const { CRect r(*this); r.DeflateRect(lpRect); return r; }
-    CRect operator&(const RECT& r2) const { CRect r; ::IntersectRect(&r, this, &r2); return r; }
-    CRect operator|(const RECT& r2) const { CRect r; ::UnionRect(&r, this, &r2); return r; }
+    CRect operator+(POINT pt) const {
+        CRect r(*this);
+        r.OffsetRect(pt);
+        return r;
+    }
+    CRect operator-(POINT pt) const {
+        CRect r(*this);
+        r.OffsetRect(-pt.x, -pt.y);
+        return r;
+    }
+    CRect operator+(SIZE sz) const {
+        CRect r(*this);
+        r.OffsetRect(sz);
+        return r;
+    }
+    CRect operator-(SIZE sz) const {
+        CRect r(*this);
+        r.OffsetRect(-sz.cx, -sz.cy);
+        return r;
+    }
+    CRect operator+(LPCRECT lpRect) const {
+        CRect r(*this);
+        r.InflateRect(lpRect);
+        return r;
+    }
+    CRect operator-(LPCRECT lpRect) const {
+        CRect r(*this);
+        r.DeflateRect(lpRect);
+        return r;
+    }
+    CRect operator&(const RECT& r2) const {
+        CRect r;
+        ::IntersectRect(&r, this, &r2);
+        return r;
+    }
+    CRect operator|(const RECT& r2) const {
+        CRect r;
+        ::UnionRect(&r, this, &r2);
+        return r;
+    }
 };
 
-inline CRect CPoint::operator+(const RECT* lpRect) const { CRect r(lpRect); r.OffsetRect(x, y); return r; }
-inline CRect CPoint::operator-(const RECT* lpRect) const { CRect r(lpRect); r.OffsetRect(-x, -y); return r; }
+inline CRect CPoint::operator+(const RECT* lpRect) const {
+    CRect r(lpRect);
+    r.OffsetRect(x, y);
+    return r;
+}
+inline CRect CPoint::operator-(const RECT* lpRect) const {
+    CRect r(lpRect);
+    r.OffsetRect(-x, -y);
+    return r;
+}

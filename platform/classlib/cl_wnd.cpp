@@ -73,8 +73,7 @@ template <class H, class T>
 void RemovePermanent(std::unordered_map<H, T*>& map, H h, T* p) {
     Locker lock(Maps().lock);
     auto it = map.find(h);
-    if (it != map.end() && it->second == p)
-        map.erase(it);
+    if (it != map.end() && it->second == p) map.erase(it);
 }
 
 // The calling thread's temporary wrapper for a handle without an object
@@ -82,8 +81,7 @@ void RemovePermanent(std::unordered_map<H, T*>& map, H h, T* p) {
 template <class H, class T>
 T* TempWrapper(std::unordered_map<H, T*>& temps, H h, H T::*handle) {
     auto it = temps.find(h);
-    if (it != temps.end())
-        return it->second;
+    if (it != temps.end()) return it->second;
     T* pTemp = new T;
     pTemp->*handle = h;
     temps[h] = pTemp;
@@ -140,8 +138,7 @@ HINSTANCE g_hInstResource = nullptr;
 
 HINSTANCE AFXAPI AfxGetInstanceHandle() {
     CWinApp* pApp = AfxGetApp();
-    if (pApp != nullptr && pApp->m_hInstance != nullptr)
-        return pApp->m_hInstance;
+    if (pApp != nullptr && pApp->m_hInstance != nullptr) return pApp->m_hInstance;
     return ::GetModuleHandleA(nullptr);
 }
 
@@ -155,8 +152,7 @@ HINSTANCE AFXAPI AfxFindResourceHandle(LPCSTR, LPCSTR) { return AfxGetResourceHa
 
 BOOL AFXAPI AfxRegisterClass(WNDCLASSA* lpWndClass) {
     WNDCLASSA wndcls;
-    if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &wndcls))
-        return TRUE;  // already registered
+    if (::GetClassInfoA(lpWndClass->hInstance, lpWndClass->lpszClassName, &wndcls)) return TRUE;  // already registered
     return ::RegisterClassA(lpWndClass) != 0;
 }
 
@@ -171,8 +167,7 @@ LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrB
     Locker lock(*s_lock);
     auto key = std::make_tuple(nClassStyle, hCursor, hbrBackground, hIcon);
     auto it = s_names->find(key);
-    if (it != s_names->end())
-        return it->second.c_str();
+    if (it != s_names->end()) return it->second.c_str();
     char szName[96];
     std::snprintf(szName, sizeof(szName), "ZarnClass:%x:%p:%p:%p", nClassStyle, (void*)hCursor, (void*)hbrBackground,
                   (void*)hIcon);
@@ -184,16 +179,14 @@ LPCSTR AFXAPI AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrB
     wc.hCursor = hCursor;
     wc.hbrBackground = hbrBackground;
     wc.lpszClassName = szName;
-    if (!AfxRegisterClass(&wc))
-        return nullptr;
+    if (!AfxRegisterClass(&wc)) return nullptr;
     auto res = s_names->emplace(key, std::string(szName));
     return res.first->second.c_str();
 }
 
 void AFXAPI AfxEnsureStdWndClasses() {
     static LONG s_done = 0;
-    if (s_done)
-        return;
+    if (s_done) return;
     HINSTANCE hInst = AfxGetInstanceHandle();
     WNDCLASSA wc = {};
     wc.lpfnWndProc = ::DefWindowProcA;
@@ -247,11 +240,9 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, L
 }
 
 LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-    if (nMsg == WM_QUERYAFXWNDPROC)
-        return 1;
+    if (nMsg == WM_QUERYAFXWNDPROC) return 1;
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-    if (pWnd == nullptr || pWnd->m_hWnd != hWnd)
-        return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
+    if (pWnd == nullptr || pWnd->m_hWnd != hWnd) return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
     return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
@@ -279,8 +270,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
             pWndInit->PreSubclassWindow();
             WNDPROC afxWndProc = AfxWndProc;
             WNDPROC oldWndProc = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)afxWndProc);
-            if (oldWndProc != afxWndProc)
-                *pWndInit->GetSuperWndProcAddr() = oldWndProc;
+            if (oldWndProc != afxWndProc) *pWndInit->GetSuperWndProcAddr() = oldWndProc;
         }
     }
     return ::CallNextHookEx(pState->m_hHookOldCbtFilter, code, wParam, lParam);
@@ -308,18 +298,16 @@ BOOL AFXAPI AfxUnhookWindowCreate() {
 }
 
 void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect) {
-    if (lpLayout != nullptr && lpLayout->hDWP == nullptr)
-        return;  // only measuring
+    if (lpLayout != nullptr && lpLayout->hDWP == nullptr) return;  // only measuring
     HWND hWndParent = ::GetParent(hWnd);
     CRect rectOld;
     ::GetWindowRect(hWnd, &rectOld);
     ::MapWindowPoints(nullptr, hWndParent, (LPPOINT)&rectOld, 2);
-    if (::EqualRect(&rectOld, lpRect))
-        return;
+    if (::EqualRect(&rectOld, lpRect)) return;
     if (lpLayout != nullptr) {
-        lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top,
-                                          lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
-                                          SWP_NOACTIVATE | SWP_NOZORDER);
+        lpLayout->hDWP =
+            ::DeferWindowPos(lpLayout->hDWP, hWnd, nullptr, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
+                             lpRect->bottom - lpRect->top, SWP_NOACTIVATE | SWP_NOZORDER);
     } else {
         ::SetWindowPos(hWnd, nullptr, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
                        lpRect->bottom - lpRect->top, SWP_NOACTIVATE | SWP_NOZORDER);
@@ -331,19 +319,16 @@ void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRE
 CMenu::~CMenu() { DestroyMenu(); }
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) {
-    if (hMenu == nullptr)
-        return nullptr;
+    if (hMenu == nullptr) return nullptr;
     CMenu* p = AfxLookupPermanentMenu(hMenu);
-    if (p != nullptr)
-        return p;
+    if (p != nullptr) return p;
     return TempWrapper(AfxGetThreadState()->m_tempMenus, hMenu, &CMenu::m_hMenu);
 }
 
 void PASCAL CMenu::DeleteTempMap() { ClearTempWrappers(AfxGetThreadState()->m_tempMenus, &CMenu::m_hMenu); }
 
 BOOL CMenu::Attach(HMENU hMenu) {
-    if (hMenu == nullptr)
-        return FALSE;
+    if (hMenu == nullptr) return FALSE;
     m_hMenu = hMenu;
     AfxSetPermanentMenu(hMenu, this);
     return TRUE;
@@ -351,8 +336,7 @@ BOOL CMenu::Attach(HMENU hMenu) {
 
 HMENU CMenu::Detach() {
     HMENU h = m_hMenu;
-    if (h != nullptr)
-        AfxRemovePermanentMenu(h, this);
+    if (h != nullptr) AfxRemovePermanentMenu(h, this);
     m_hMenu = nullptr;
     return h;
 }
@@ -364,8 +348,7 @@ BOOL CMenu::LoadMenu(LPCSTR lpszResourceName) {
 }
 
 BOOL CMenu::DestroyMenu() {
-    if (m_hMenu == nullptr)
-        return FALSE;
+    if (m_hMenu == nullptr) return FALSE;
     HMENU h = Detach();
     return ::DestroyMenu(h);
 }
@@ -392,31 +375,26 @@ CWnd::~CWnd() {
         // The object goes before its window: destroy the window, which
         // detaches the object on WM_NCDESTROY.
         ::DestroyWindow(m_hWnd);
-        if (m_hWnd != nullptr)
-            Detach();
+        if (m_hWnd != nullptr) Detach();
     }
 }
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) {
-    if (hWnd == nullptr)
-        return nullptr;
+    if (hWnd == nullptr) return nullptr;
     CWnd* p = AfxLookupPermanent(hWnd);
-    if (p != nullptr)
-        return p;
+    if (p != nullptr) return p;
     return TempWrapper(AfxGetThreadState()->m_tempWnds, hWnd, &CWnd::m_hWnd);
 }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) {
-    if (hWnd == nullptr)
-        return nullptr;
+    if (hWnd == nullptr) return nullptr;
     return AfxLookupPermanent(hWnd);
 }
 
 void PASCAL CWnd::DeleteTempMap() { ClearTempWrappers(AfxGetThreadState()->m_tempWnds, &CWnd::m_hWnd); }
 
 BOOL CWnd::Attach(HWND hWndNew) {
-    if (hWndNew == nullptr)
-        return FALSE;
+    if (hWndNew == nullptr) return FALSE;
     m_hWnd = hWndNew;
     AfxSetPermanent(hWndNew, this);
     return TRUE;
@@ -424,25 +402,20 @@ BOOL CWnd::Attach(HWND hWndNew) {
 
 HWND CWnd::Detach() {
     HWND h = m_hWnd;
-    if (h != nullptr)
-        AfxRemovePermanent(h, this);
+    if (h != nullptr) AfxRemovePermanent(h, this);
     m_hWnd = nullptr;
     return h;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (hWnd == nullptr || !::IsWindow(hWnd))
-        return FALSE;
+    if (hWnd == nullptr || !::IsWindow(hWnd)) return FALSE;
     CWnd* pOther = AfxLookupPermanent(hWnd);
-    if (pOther != nullptr && pOther != this)
-        return FALSE;  // already the window of another object
-    if (!Attach(hWnd))
-        return FALSE;
+    if (pOther != nullptr && pOther != this) return FALSE;  // already the window of another object
+    if (!Attach(hWnd)) return FALSE;
     PreSubclassWindow();
     WNDPROC afxWndProc = AfxWndProc;
     WNDPROC oldWndProc = (WNDPROC)::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, (LONG_PTR)afxWndProc);
-    if (oldWndProc != afxWndProc)
-        m_pfnSuper = oldWndProc;
+    if (oldWndProc != afxWndProc) m_pfnSuper = oldWndProc;
     return TRUE;
 }
 
@@ -452,8 +425,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 HWND CWnd::UnsubclassWindow() {
-    if (m_pfnSuper != nullptr && m_hWnd != nullptr)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
+    if (m_pfnSuper != nullptr && m_hWnd != nullptr) ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, (LONG_PTR)m_pfnSuper);
     m_pfnSuper = nullptr;
     return Detach();
 }
@@ -462,9 +434,8 @@ HWND CWnd::UnsubclassWindow() {
 
 BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                   UINT nID, CCreateContext* pContext) {
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top,
-                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), (HMENU)(UINT_PTR)nID,
-                    (LPVOID)pContext);
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, pParentWnd->GetSafeHwnd(), (HMENU)(UINT_PTR)nID, (LPVOID)pContext);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -499,48 +470,41 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     pState->m_hWndInitParent = cs.hwndParent;
     HWND hWnd = ::CreateWindowExA(cs.dwExStyle, cs.lpszClass, cs.lpszName, (DWORD)cs.style, cs.x, cs.y, cs.cx, cs.cy,
                                   cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
-    if (!AfxUnhookWindowCreate())
-        PostNcDestroy();  // the window never reached this object
-    if (hWnd == nullptr)
-        return FALSE;
+    if (!AfxUnhookWindowCreate()) PostNcDestroy();  // the window never reached this object
+    if (hWnd == nullptr) return FALSE;
     return TRUE;
 }
 
 BOOL CWnd::PreCreateWindow(CREATESTRUCTA& cs) {
-    if (cs.lpszClass == nullptr)
-        cs.lpszClass = AFX_WND;
+    if (cs.lpszClass == nullptr) cs.lpszClass = AFX_WND;
     return TRUE;
 }
 
 BOOL CWnd::DestroyWindow() {
-    if (m_hWnd == nullptr)
-        return FALSE;
+    if (m_hWnd == nullptr) return FALSE;
     HWND hWnd = m_hWnd;
     BOOL bPermanent = AfxLookupPermanent(hWnd) == this;
     BOOL bResult = ::DestroyWindow(hWnd);
     // A permanent object may have deleted itself (PostNcDestroy); a plain
     // wrapper only forgets the handle.
-    if (!bPermanent)
-        m_hWnd = nullptr;
+    if (!bPermanent) m_hWnd = nullptr;
     return bResult;
 }
 
 // ---- Message handling ---------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
-    ON_WM_NCDESTROY()
+ON_WM_NCDESTROY()
 END_MESSAGE_MAP()
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT lResult = 0;
-    if (!OnWndMsg(message, wParam, lParam, &lResult))
-        lResult = DefWindowProc(message, wParam, lParam);
+    if (!OnWndMsg(message, wParam, lParam, &lResult)) lResult = DefWindowProc(message, wParam, lParam);
     return lResult;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (m_pfnSuper != nullptr)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    if (m_pfnSuper != nullptr) return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
@@ -554,18 +518,14 @@ const MSG* PASCAL CWnd::GetCurrentMessage() { return AfxGetCurrentMessage(); }
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT lResult = 0;
     if (message == WM_COMMAND) {
-        if (!OnCommand(wParam, lParam))
-            return FALSE;
-        if (pResult)
-            *pResult = 1;
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        if (pResult) *pResult = 1;
         return TRUE;
     }
     if (message == WM_NOTIFY) {
         NMHDR* pNMHDR = (NMHDR*)lParam;
-        if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult))
-            return FALSE;
-        if (pResult)
-            *pResult = lResult;
+        if (pNMHDR == nullptr || pNMHDR->hwndFrom == nullptr || !OnNotify(wParam, lParam, &lResult)) return FALSE;
+        if (pResult) *pResult = lResult;
         return TRUE;
     }
 
@@ -576,153 +536,151 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         nCtlColor = message - WM_CTLCOLORMSGBOX;
     }
     const AFX_MSGMAP_ENTRY* lpEntry = AfxFindMessageEntryInMaps(GetMessageMap(), nLookup, 0, 0);
-    if (lpEntry == nullptr)
-        return FALSE;
+    if (lpEntry == nullptr) return FALSE;
 
     AFX_PMSG pfn = lpEntry->pfn;
     CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
 #define AFX_CALL(type) (this->*AfxMemberPointerCast<type>(pfn))
     switch (lpEntry->nSig) {
-    case AfxSig_l_w_l:
-        lResult = AFX_CALL(LRESULT (CWnd::*)(WPARAM, LPARAM))(wParam, lParam);
-        break;
-    case AfxSig_v_w_l:
-        AFX_CALL(void (CWnd::*)(WPARAM, LPARAM))(wParam, lParam);
-        break;
-    case AfxSig_v_v:
-        AFX_CALL(void (CWnd::*)())();
-        break;
-    case AfxSig_b_v:
-        lResult = AFX_CALL(BOOL (CWnd::*)())();
-        break;
-    case AfxSig_u_v:
-        lResult = AFX_CALL(UINT (CWnd::*)())();
-        break;
-    case AfxSig_h_v:
-        lResult = (LRESULT)AFX_CALL(HCURSOR (CWnd::*)())();
-        break;
-    case AfxSig_i_CREATE:
-        lResult = AFX_CALL(int (CWnd::*)(LPCREATESTRUCTA))((LPCREATESTRUCTA)lParam);
-        break;
-    case AfxSig_b_CREATE:
-        lResult = AFX_CALL(BOOL (CWnd::*)(LPCREATESTRUCTA))((LPCREATESTRUCTA)lParam);
-        break;
-    case AfxSig_b_D:
-        lResult = AFX_CALL(BOOL (CWnd::*)(CDC*))(CDC::FromHandle((HDC)wParam));
-        break;
-    case AfxSig_v_u_i_i:
-        AFX_CALL(void (CWnd::*)(UINT, int, int))((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
-        break;
-    case AfxSig_v_i_i:
-        AFX_CALL(void (CWnd::*)(int, int))((short)LOWORD(lParam), (short)HIWORD(lParam));
-        break;
-    case AfxSig_v_W:
-        AFX_CALL(void (CWnd::*)(CWnd*))(FromHandle(message == WM_CAPTURECHANGED ? (HWND)lParam : (HWND)wParam));
-        break;
-    case AfxSig_v_up:
-        AFX_CALL(void (CWnd::*)(UINT_PTR))((UINT_PTR)wParam);
-        break;
-    case AfxSig_v_u_u_Scroll:
-        AFX_CALL(void (CWnd::*)(UINT, UINT, CScrollBar*))(LOWORD(wParam), HIWORD(wParam),
-                                                          (CScrollBar*)FromHandle((HWND)lParam));
-        break;
-    case AfxSig_v_u_p:
-        AFX_CALL(void (CWnd::*)(UINT, CPoint))((UINT)wParam, point);
-        break;
-    case AfxSig_l_p:
-        lResult = AFX_CALL(LRESULT (CWnd::*)(CPoint))(point);
-        break;
-    case AfxSig_v_b_NCCALC:
-        AFX_CALL(void (CWnd::*)(BOOL, NCCALCSIZE_PARAMS*))((BOOL)wParam, (NCCALCSIZE_PARAMS*)lParam);
-        break;
-    case AfxSig_b_W_u_u:
-        lResult = AFX_CALL(BOOL (CWnd::*)(CWnd*, UINT, UINT))(FromHandle((HWND)wParam), LOWORD(lParam),
-                                                               HIWORD(lParam));
-        break;
-    case AfxSig_i_W_u_u:
-        lResult = AFX_CALL(int (CWnd::*)(CWnd*, UINT, UINT))(FromHandle((HWND)wParam), LOWORD(lParam),
-                                                              HIWORD(lParam));
-        break;
-    case AfxSig_v_POS:
-        AFX_CALL(void (CWnd::*)(WINDOWPOS*))((WINDOWPOS*)lParam);
-        break;
-    case AfxSig_v_b_u:
-        AFX_CALL(void (CWnd::*)(BOOL, UINT))((BOOL)wParam, (UINT)lParam);
-        break;
-    case AfxSig_v_u_W_b:
-        AFX_CALL(void (CWnd::*)(UINT, CWnd*, BOOL))(LOWORD(wParam), FromHandle((HWND)lParam), HIWORD(wParam));
-        break;
-    case AfxSig_b_b:
-        lResult = AFX_CALL(BOOL (CWnd::*)(BOOL))((BOOL)wParam);
-        break;
-    case AfxSig_v_b:
-        AFX_CALL(void (CWnd::*)(BOOL))((BOOL)wParam);
-        break;
-    case AfxSig_v_b_dw:
-        AFX_CALL(void (CWnd::*)(BOOL, DWORD))((BOOL)wParam, (DWORD)lParam);
-        break;
-    case AfxSig_v_MINMAX:
-        AFX_CALL(void (CWnd::*)(MINMAXINFO*))((MINMAXINFO*)lParam);
-        break;
-    case AfxSig_v_u_l:
-        AFX_CALL(void (CWnd::*)(UINT, LPARAM))((UINT)wParam, lParam);
-        break;
-    case AfxSig_v_M_u_b:
-        AFX_CALL(void (CWnd::*)(CMenu*, UINT, BOOL))(CMenu::FromHandle((HMENU)wParam), LOWORD(lParam),
-                                                     HIWORD(lParam));
-        break;
-    case AfxSig_v_M:
-        AFX_CALL(void (CWnd::*)(CMenu*))(CMenu::FromHandle((HMENU)wParam));
-        break;
-    case AfxSig_v_u_u_hm:
-        AFX_CALL(void (CWnd::*)(UINT, UINT, HMENU))(LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
-        break;
-    case AfxSig_v_u_W:
-        AFX_CALL(void (CWnd::*)(UINT, CWnd*))((UINT)wParam, FromHandle((HWND)lParam));
-        break;
-    case AfxSig_v_u_u_u:
-        AFX_CALL(void (CWnd::*)(UINT, UINT, UINT))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
-        break;
-    case AfxSig_hbr_D_W_u:
-        lResult = (LRESULT)AFX_CALL(HBRUSH (CWnd::*)(CDC*, CWnd*, UINT))(CDC::FromHandle((HDC)wParam),
-                                                                          FromHandle((HWND)lParam), nCtlColor);
-        break;
-    case AfxSig_v_W_p:
-        AFX_CALL(void (CWnd::*)(CWnd*, CPoint))(FromHandle((HWND)wParam), point);
-        break;
-    case AfxSig_v_i_DRAW:
-        AFX_CALL(void (CWnd::*)(int, LPDRAWITEMSTRUCT))((int)wParam, (LPDRAWITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case AfxSig_v_i_MEASURE:
-        AFX_CALL(void (CWnd::*)(int, LPMEASUREITEMSTRUCT))((int)wParam, (LPMEASUREITEMSTRUCT)lParam);
-        lResult = TRUE;
-        break;
-    case AfxSig_v_u_s:
-        AFX_CALL(void (CWnd::*)(UINT, LPCSTR))((UINT)wParam, (LPCSTR)lParam);
-        break;
-    case AfxSig_v_DROP:
-        AFX_CALL(void (CWnd::*)(HDROP))((HDROP)wParam);
-        break;
-    case AfxSig_b_u_s_p:
-        lResult = AFX_CALL(BOOL (CWnd::*)(UINT, short, CPoint))(LOWORD(wParam), (short)HIWORD(wParam), point);
-        break;
-    case AfxSig_v_u_R:
-        AFX_CALL(void (CWnd::*)(UINT, LPRECT))((UINT)wParam, (LPRECT)lParam);
-        lResult = TRUE;
-        break;
-    case AfxSig_v_i_STYLE:
-        AFX_CALL(void (CWnd::*)(int, LPSTYLESTRUCT))((int)wParam, (LPSTYLESTRUCT)lParam);
-        break;
-    case AfxSig_b_HELPINFO:
-        lResult = AFX_CALL(BOOL (CWnd::*)(HELPINFO*))((HELPINFO*)lParam);
-        break;
-    default:
-        return FALSE;
+        case AfxSig_l_w_l:
+            lResult = AFX_CALL(LRESULT(CWnd::*)(WPARAM, LPARAM))(wParam, lParam);
+            break;
+        case AfxSig_v_w_l:
+            AFX_CALL(void(CWnd::*)(WPARAM, LPARAM))(wParam, lParam);
+            break;
+        case AfxSig_v_v:
+            AFX_CALL(void(CWnd::*)())();
+            break;
+        case AfxSig_b_v:
+            lResult = AFX_CALL(BOOL(CWnd::*)())();
+            break;
+        case AfxSig_u_v:
+            lResult = AFX_CALL(UINT(CWnd::*)())();
+            break;
+        case AfxSig_h_v:
+            lResult = (LRESULT)AFX_CALL(HCURSOR(CWnd::*)())();
+            break;
+        case AfxSig_i_CREATE:
+            lResult = AFX_CALL(int(CWnd::*)(LPCREATESTRUCTA))((LPCREATESTRUCTA)lParam);
+            break;
+        case AfxSig_b_CREATE:
+            lResult = AFX_CALL(BOOL(CWnd::*)(LPCREATESTRUCTA))((LPCREATESTRUCTA)lParam);
+            break;
+        case AfxSig_b_D:
+            lResult = AFX_CALL(BOOL(CWnd::*)(CDC*))(CDC::FromHandle((HDC)wParam));
+            break;
+        case AfxSig_v_u_i_i:
+            AFX_CALL(void(CWnd::*)(UINT, int, int))((UINT)wParam, (short)LOWORD(lParam), (short)HIWORD(lParam));
+            break;
+        case AfxSig_v_i_i:
+            AFX_CALL(void(CWnd::*)(int, int))((short)LOWORD(lParam), (short)HIWORD(lParam));
+            break;
+        case AfxSig_v_W:
+            AFX_CALL(void(CWnd::*)(CWnd*))(FromHandle(message == WM_CAPTURECHANGED ? (HWND)lParam : (HWND)wParam));
+            break;
+        case AfxSig_v_up:
+            AFX_CALL(void(CWnd::*)(UINT_PTR))((UINT_PTR)wParam);
+            break;
+        case AfxSig_v_u_u_Scroll:
+            AFX_CALL(void(CWnd::*)(UINT, UINT, CScrollBar*))
+            (LOWORD(wParam), HIWORD(wParam), (CScrollBar*)FromHandle((HWND)lParam));
+            break;
+        case AfxSig_v_u_p:
+            AFX_CALL(void(CWnd::*)(UINT, CPoint))((UINT)wParam, point);
+            break;
+        case AfxSig_l_p:
+            lResult = AFX_CALL(LRESULT(CWnd::*)(CPoint))(point);
+            break;
+        case AfxSig_v_b_NCCALC:
+            AFX_CALL(void(CWnd::*)(BOOL, NCCALCSIZE_PARAMS*))((BOOL)wParam, (NCCALCSIZE_PARAMS*)lParam);
+            break;
+        case AfxSig_b_W_u_u:
+            lResult =
+                AFX_CALL(BOOL(CWnd::*)(CWnd*, UINT, UINT))(FromHandle((HWND)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case AfxSig_i_W_u_u:
+            lResult =
+                AFX_CALL(int(CWnd::*)(CWnd*, UINT, UINT))(FromHandle((HWND)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case AfxSig_v_POS:
+            AFX_CALL(void(CWnd::*)(WINDOWPOS*))((WINDOWPOS*)lParam);
+            break;
+        case AfxSig_v_b_u:
+            AFX_CALL(void(CWnd::*)(BOOL, UINT))((BOOL)wParam, (UINT)lParam);
+            break;
+        case AfxSig_v_u_W_b:
+            AFX_CALL(void(CWnd::*)(UINT, CWnd*, BOOL))(LOWORD(wParam), FromHandle((HWND)lParam), HIWORD(wParam));
+            break;
+        case AfxSig_b_b:
+            lResult = AFX_CALL(BOOL(CWnd::*)(BOOL))((BOOL)wParam);
+            break;
+        case AfxSig_v_b:
+            AFX_CALL(void(CWnd::*)(BOOL))((BOOL)wParam);
+            break;
+        case AfxSig_v_b_dw:
+            AFX_CALL(void(CWnd::*)(BOOL, DWORD))((BOOL)wParam, (DWORD)lParam);
+            break;
+        case AfxSig_v_MINMAX:
+            AFX_CALL(void(CWnd::*)(MINMAXINFO*))((MINMAXINFO*)lParam);
+            break;
+        case AfxSig_v_u_l:
+            AFX_CALL(void(CWnd::*)(UINT, LPARAM))((UINT)wParam, lParam);
+            break;
+        case AfxSig_v_M_u_b:
+            AFX_CALL(void(CWnd::*)(CMenu*, UINT, BOOL))
+            (CMenu::FromHandle((HMENU)wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case AfxSig_v_M:
+            AFX_CALL(void(CWnd::*)(CMenu*))(CMenu::FromHandle((HMENU)wParam));
+            break;
+        case AfxSig_v_u_u_hm:
+            AFX_CALL(void(CWnd::*)(UINT, UINT, HMENU))(LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
+            break;
+        case AfxSig_v_u_W:
+            AFX_CALL(void(CWnd::*)(UINT, CWnd*))((UINT)wParam, FromHandle((HWND)lParam));
+            break;
+        case AfxSig_v_u_u_u:
+            AFX_CALL(void(CWnd::*)(UINT, UINT, UINT))((UINT)wParam, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case AfxSig_hbr_D_W_u:
+            lResult = (LRESULT)AFX_CALL(HBRUSH(CWnd::*)(CDC*, CWnd*, UINT))(CDC::FromHandle((HDC)wParam),
+                                                                            FromHandle((HWND)lParam), nCtlColor);
+            break;
+        case AfxSig_v_W_p:
+            AFX_CALL(void(CWnd::*)(CWnd*, CPoint))(FromHandle((HWND)wParam), point);
+            break;
+        case AfxSig_v_i_DRAW:
+            AFX_CALL(void(CWnd::*)(int, LPDRAWITEMSTRUCT))((int)wParam, (LPDRAWITEMSTRUCT)lParam);
+            lResult = TRUE;
+            break;
+        case AfxSig_v_i_MEASURE:
+            AFX_CALL(void(CWnd::*)(int, LPMEASUREITEMSTRUCT))((int)wParam, (LPMEASUREITEMSTRUCT)lParam);
+            lResult = TRUE;
+            break;
+        case AfxSig_v_u_s:
+            AFX_CALL(void(CWnd::*)(UINT, LPCSTR))((UINT)wParam, (LPCSTR)lParam);
+            break;
+        case AfxSig_v_DROP:
+            AFX_CALL(void(CWnd::*)(HDROP))((HDROP)wParam);
+            break;
+        case AfxSig_b_u_s_p:
+            lResult = AFX_CALL(BOOL(CWnd::*)(UINT, short, CPoint))(LOWORD(wParam), (short)HIWORD(wParam), point);
+            break;
+        case AfxSig_v_u_R:
+            AFX_CALL(void(CWnd::*)(UINT, LPRECT))((UINT)wParam, (LPRECT)lParam);
+            lResult = TRUE;
+            break;
+        case AfxSig_v_i_STYLE:
+            AFX_CALL(void(CWnd::*)(int, LPSTYLESTRUCT))((int)wParam, (LPSTYLESTRUCT)lParam);
+            break;
+        case AfxSig_b_HELPINFO:
+            lResult = AFX_CALL(BOOL(CWnd::*)(HELPINFO*))((HELPINFO*)lParam);
+            break;
+        default:
+            return FALSE;
     }
 #undef AFX_CALL
-    if (pResult != nullptr)
-        *pResult = lResult;
+    if (pResult != nullptr) *pResult = lResult;
     return TRUE;
 }
 
@@ -732,21 +690,18 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     int nCode = HIWORD(wParam);
     if (hWndCtrl == nullptr) {
         // A menu item or an accelerator: run it only while it is enabled.
-        if (nID == 0)
-            return FALSE;
+        if (nID == 0) return FALSE;
         CTestCmdUI state;
         state.m_nID = nID;
         OnCmdMsg(nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr);
-        if (!state.m_bEnabled)
-            return TRUE;
+        if (!state.m_bEnabled) return TRUE;
         nCode = CN_COMMAND;
     } else {
         // A control's notification: the control may handle it itself.
         CWnd* pChild = FromHandlePermanent(hWndCtrl);
         if (pChild != nullptr && pChild != this && pChild->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr))
             return TRUE;
-        if (nID == 0)
-            return FALSE;
+        if (nID == 0) return FALSE;
     }
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
@@ -757,8 +712,7 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     UINT nID = (UINT)pNMHDR->idFrom;
     int nCode = (int)pNMHDR->code;
     CWnd* pChild = FromHandlePermanent(hWndCtrl);
-    if (pChild != nullptr && pChild != this &&
-        pChild->OnChildNotify(WM_NOTIFY, (WPARAM)nID, lParam, pResult))
+    if (pChild != nullptr && pChild != this && pChild->OnChildNotify(WM_NOTIFY, (WPARAM)nID, lParam, pResult))
         return TRUE;
     AFX_NOTIFY notify;
     notify.pResult = pResult;
@@ -773,10 +727,8 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 BOOL PASCAL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     for (HWND hWnd = pMsg->hwnd; hWnd != nullptr; hWnd = ::GetParent(hWnd)) {
         CWnd* pWnd = FromHandlePermanent(hWnd);
-        if (pWnd != nullptr && pWnd->PreTranslateMessage(pMsg))
-            return TRUE;
-        if (hWnd == hWndStop)
-            break;
+        if (pWnd != nullptr && pWnd->PreTranslateMessage(pMsg)) return TRUE;
+        if (hWnd == hWndStop) break;
     }
     return FALSE;
 }
@@ -787,8 +739,7 @@ CScrollBar* CWnd::GetScrollBarCtrl(int) const { return nullptr; }
 
 void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
     DWORD dwExStyle = GetExStyle();
-    if (nAdjustType == adjustBorder)
-        dwExStyle &= ~WS_EX_CLIENTEDGE;
+    if (nAdjustType == adjustBorder) dwExStyle &= ~WS_EX_CLIENTEDGE;
     ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, dwExStyle);
 }
 
@@ -810,12 +761,10 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
             }
             if (!(dwFlags & MLF_NOIDLEMSG) && hWndParent != nullptr && lIdleCount == 0)
                 ::SendMessageA(hWndParent, WM_ENTERIDLE, MSGF_DIALOGBOX, (LPARAM)m_hWnd);
-            if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++))
-                bIdle = FALSE;
+            if ((dwFlags & MLF_NOKICKIDLE) || !SendMessage(WM_KICKIDLE, MSGF_DIALOGBOX, lIdleCount++)) bIdle = FALSE;
         }
         do {
-            if (!ContinueModal())
-                goto ExitModal;
+            if (!ContinueModal()) goto ExitModal;
             if (!AfxPumpMessage()) {
                 AfxPostQuitMessage(0);
                 m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
@@ -826,8 +775,7 @@ int CWnd::RunModalLoop(DWORD dwFlags) {
                 UpdateWindow();
                 bShowIdle = FALSE;
             }
-            if (!ContinueModal())
-                goto ExitModal;
+            if (!ContinueModal()) goto ExitModal;
             CWinThread* pThread = AfxGetThread();
             if (pThread == nullptr || pThread->IsIdleMessage(&pThread->m_msgCur)) {
                 bIdle = TRUE;
@@ -859,8 +807,7 @@ namespace {
 BOOL ModifyStyleBits(HWND hWnd, int nIndex, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
     DWORD dwStyle = (DWORD)::GetWindowLongA(hWnd, nIndex);
     DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
-    if (dwStyle == dwNewStyle)
-        return FALSE;
+    if (dwStyle == dwNewStyle) return FALSE;
     ::SetWindowLongA(hWnd, nIndex, (LONG)dwNewStyle);
     if (nFlags != 0)
         ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
@@ -894,23 +841,19 @@ CWnd* CWnd::GetOwner() const { return m_hWndOwner != nullptr ? FromHandle(m_hWnd
 BOOL CWnd::IsFrameWnd() const { return IsKindOf(RUNTIME_CLASS(CFrameWnd)); }
 
 CFrameWnd* CWnd::GetParentFrame() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
+    if (GetSafeHwnd() == nullptr) return nullptr;
     for (CWnd* pParent = GetParent(); pParent != nullptr; pParent = pParent->GetParent()) {
-        if (pParent->IsFrameWnd())
-            return static_cast<CFrameWnd*>(pParent);
+        if (pParent->IsFrameWnd()) return static_cast<CFrameWnd*>(pParent);
     }
     return nullptr;
 }
 
 CFrameWnd* CWnd::GetTopLevelFrame() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
+    if (GetSafeHwnd() == nullptr) return nullptr;
     CFrameWnd* pFrame = IsFrameWnd() ? (CFrameWnd*)this : GetParentFrame();
     while (pFrame != nullptr) {
         CFrameWnd* pNext = pFrame->GetParentFrame();
-        if (pNext == nullptr)
-            break;
+        if (pNext == nullptr) break;
         pFrame = pNext;
     }
     return pFrame;
@@ -923,8 +866,7 @@ namespace {
 HWND TopLevelParentOf(HWND hWnd) {
     while (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) {
         HWND hParent = ::GetParent(hWnd);
-        if (hParent == nullptr)
-            break;
+        if (hParent == nullptr) break;
         hWnd = hParent;
     }
     return hWnd;
@@ -933,26 +875,22 @@ HWND TopLevelParentOf(HWND hWnd) {
 }  // namespace
 
 CWnd* CWnd::GetTopLevelParent() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
+    if (GetSafeHwnd() == nullptr) return nullptr;
     return FromHandle(TopLevelParentOf(m_hWnd));
 }
 
 CWnd* CWnd::GetParentOwner() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
+    if (GetSafeHwnd() == nullptr) return nullptr;
     HWND hWnd = TopLevelParentOf(m_hWnd);
     HWND hOwner = ::GetWindow(hWnd, GW_OWNER);
     return FromHandle(hOwner != nullptr ? hOwner : hWnd);
 }
 
 CWnd* CWnd::GetTopLevelOwner() const {
-    if (GetSafeHwnd() == nullptr)
-        return nullptr;
+    if (GetSafeHwnd() == nullptr) return nullptr;
     HWND hWnd = m_hWnd;
     HWND hNext;
-    while ((hNext = ::GetParent(hWnd)) != nullptr)
-        hWnd = hNext;
+    while ((hNext = ::GetParent(hWnd)) != nullptr) hWnd = hNext;
     return FromHandle(hWnd);
 }
 
@@ -963,13 +901,10 @@ CWnd* PASCAL CWnd::GetSafeOwner(CWnd* pParent, HWND* pWndTop) {
         hWnd = pMain->GetSafeHwnd();
     }
     // A popup cannot be owned by a child window.
-    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD))
-        hWnd = ::GetParent(hWnd);
+    while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) hWnd = ::GetParent(hWnd);
     HWND hWndTop = hWnd;
-    for (HWND hWndTemp = hWnd; hWndTemp != nullptr; hWndTemp = ::GetParent(hWndTop))
-        hWndTop = hWndTemp;
-    if (pParent == nullptr && hWnd != nullptr)
-        hWnd = ::GetLastActivePopup(hWnd);
+    for (HWND hWndTemp = hWnd; hWndTemp != nullptr; hWndTemp = ::GetParent(hWndTop)) hWndTop = hWndTemp;
+    if (pParent == nullptr && hWnd != nullptr) hWnd = ::GetLastActivePopup(hWnd);
     if (pWndTop != nullptr) {
         if (hWndTop != nullptr && ::IsWindowEnabled(hWndTop) && hWndTop != hWnd) {
             *pWndTop = hWndTop;
@@ -987,33 +922,26 @@ CWnd* PASCAL CWnd::GetDescendantWindow(HWND hWnd, int nID, BOOL bOnlyPerm) {
         if (::GetTopWindow(hWndChild) != nullptr) {
             // A child may hold a grandchild of the same id.
             CWnd* pWndChild = GetDescendantWindow(hWndChild, nID, bOnlyPerm);
-            if (pWndChild != nullptr)
-                return pWndChild;
+            if (pWndChild != nullptr) return pWndChild;
         }
         CWnd* pWndChild = bOnlyPerm ? FromHandlePermanent(hWndChild) : FromHandle(hWndChild);
-        if (pWndChild != nullptr)
-            return pWndChild;
+        if (pWndChild != nullptr) return pWndChild;
     }
     for (hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
         CWnd* pWndChild = GetDescendantWindow(hWndChild, nID, bOnlyPerm);
-        if (pWndChild != nullptr)
-            return pWndChild;
+        if (pWndChild != nullptr) return pWndChild;
     }
     return nullptr;
 }
 
-CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
-    return GetDescendantWindow(m_hWnd, nID, bOnlyPerm);
-}
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const { return GetDescendantWindow(m_hWnd, nID, bOnlyPerm); }
 
 void PASCAL CWnd::SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
                                            BOOL bOnlyPerm) {
-    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr;
-         hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
+    for (HWND hWndChild = ::GetTopWindow(hWnd); hWndChild != nullptr; hWndChild = ::GetWindow(hWndChild, GW_HWNDNEXT)) {
         if (bOnlyPerm) {
             CWnd* pWnd = FromHandlePermanent(hWndChild);
-            if (pWnd != nullptr)
-                AfxCallWndProc(pWnd, pWnd->m_hWnd, message, wParam, lParam);
+            if (pWnd != nullptr) AfxCallWndProc(pWnd, pWnd->m_hWnd, message, wParam, lParam);
         } else {
             ::SendMessageA(hWndChild, message, wParam, lParam);
         }
@@ -1052,14 +980,11 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw) {
     ::SendMessageA(m_hWnd, WM_SETFONT, (WPARAM)pFont->GetSafeHandle(), bRedraw);
 }
 
-CFont* CWnd::GetFont() const {
-    return CFont::FromHandle((HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
-}
+CFont* CWnd::GetFont() const { return CFont::FromHandle((HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)); }
 
 int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton) {
     for (int nID = nIDFirstButton; nID <= nIDLastButton; nID++) {
-        if (::IsDlgButtonChecked(m_hWnd, nID))
-            return nID;
+        if (::IsDlgButtonChecked(m_hWnd, nID)) return nID;
     }
     return 0;
 }
@@ -1087,8 +1012,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
         hWndCenter = (dwStyle & WS_CHILD) ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER);
         if (hWndCenter != nullptr) {
             HWND hWndTemp = (HWND)::SendMessageA(hWndCenter, WM_QUERYCENTERWND, 0, 0);
-            if (hWndTemp != nullptr)
-                hWndCenter = hWndTemp;
+            if (hWndTemp != nullptr) hWndCenter = hWndTemp;
         }
     }
     CRect rcDlg;
@@ -1099,8 +1023,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
         // Not over a hidden or minimised window.
         if (hWndCenter != nullptr) {
             DWORD dwCenterStyle = (DWORD)::GetWindowLongA(hWndCenter, GWL_STYLE);
-            if (!(dwCenterStyle & WS_VISIBLE) || (dwCenterStyle & WS_MINIMIZE))
-                hWndCenter = nullptr;
+            if (!(dwCenterStyle & WS_VISIBLE) || (dwCenterStyle & WS_MINIMIZE)) hWndCenter = nullptr;
         }
         MONITORINFO mi = {};
         mi.cbSize = sizeof(mi);
@@ -1116,21 +1039,16 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner) {
     } else {
         HWND hWndParent = ::GetParent(m_hWnd);
         ::GetClientRect(hWndParent, &rcArea);
-        if (hWndCenter == nullptr)
-            hWndCenter = hWndParent;
+        if (hWndCenter == nullptr) hWndCenter = hWndParent;
         ::GetClientRect(hWndCenter, &rcCenter);
         ::MapWindowPoints(hWndCenter, hWndParent, (POINT*)&rcCenter, 2);
     }
     int xLeft = (rcCenter.left + rcCenter.right) / 2 - rcDlg.Width() / 2;
     int yTop = (rcCenter.top + rcCenter.bottom) / 2 - rcDlg.Height() / 2;
-    if (xLeft + rcDlg.Width() > rcArea.right)
-        xLeft = rcArea.right - rcDlg.Width();
-    if (xLeft < rcArea.left)
-        xLeft = rcArea.left;
-    if (yTop + rcDlg.Height() > rcArea.bottom)
-        yTop = rcArea.bottom - rcDlg.Height();
-    if (yTop < rcArea.top)
-        yTop = rcArea.top;
+    if (xLeft + rcDlg.Width() > rcArea.right) xLeft = rcArea.right - rcDlg.Width();
+    if (xLeft < rcArea.left) xLeft = rcArea.left;
+    if (yTop + rcDlg.Height() > rcArea.bottom) yTop = rcArea.bottom - rcDlg.Height();
+    if (yTop < rcArea.top) yTop = rcArea.top;
     ::SetWindowPos(m_hWnd, nullptr, xLeft, yTop, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -1180,15 +1098,12 @@ void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nF
         pLeftOver->CalcWindowRect(&layout.rect);
         AfxRepositionWindow(&layout, hWndLeftOver, &layout.rect);
     }
-    if (layout.hDWP != nullptr)
-        ::EndDeferWindowPos(layout.hDWP);
+    if (layout.hDWP != nullptr) ::EndDeferWindowPos(layout.hDWP);
 }
 
 // ---- Painting ------------------------------------------------------------------------
 
-void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) {
-    ::InvalidateRgn(m_hWnd, (HRGN)pRgn->GetSafeHandle(), bErase);
-}
+void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase) { ::InvalidateRgn(m_hWnd, (HRGN)pRgn->GetSafeHandle(), bErase); }
 
 BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, CRgn* prgnUpdate, UINT flags) {
     return ::RedrawWindow(m_hWnd, lpRectUpdate, (HRGN)prgnUpdate->GetSafeHandle(), flags);
@@ -1203,8 +1118,7 @@ CDC* CWnd::GetDCEx(CRgn* prgnClip, DWORD flags) {
 }
 
 int CWnd::ReleaseDC(CDC* pDC) {
-    if (pDC == nullptr)
-        return 0;
+    if (pDC == nullptr) return 0;
     return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc());
 }
 
@@ -1212,11 +1126,9 @@ int CWnd::GetScrollLimit(int nBar) {
     SCROLLINFO info = {};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE;
-    if (!::GetScrollInfo(m_hWnd, nBar, &info))
-        return 0;
+    if (!::GetScrollInfo(m_hWnd, nBar, &info)) return 0;
     int nLimit = info.nMax;
-    if (info.nPage > 1)
-        nLimit -= (int)info.nPage - 1;
+    if (info.nPage > 1) nLimit -= (int)info.nPage - 1;
     return nLimit;
 }
 
@@ -1233,8 +1145,7 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
         state.m_nID = (UINT)(WORD)::GetDlgCtrlID(hWndChild);
         state.m_pOther = &wndTemp;
         // A handler in this window (the control's parent) decides first.
-        if (CWnd::OnCmdMsg(state.m_nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr))
-            continue;
+        if (CWnd::OnCmdMsg(state.m_nID, (int)CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
         // Only plain push buttons are disabled for want of a handler.
         BOOL bDisableTemp = bDisableIfNoHndler;
         if (bDisableTemp) {
@@ -1242,8 +1153,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler) {
                 bDisableTemp = FALSE;
             } else {
                 UINT nStyle = (UINT)(::GetWindowLongA(hWndChild, GWL_STYLE) & 0x0F);
-                if (nStyle == (UINT)BS_AUTOCHECKBOX || nStyle == (UINT)BS_AUTO3STATE ||
-                    nStyle == (UINT)BS_GROUPBOX || nStyle == (UINT)BS_AUTORADIOBUTTON)
+                if (nStyle == (UINT)BS_AUTOCHECKBOX || nStyle == (UINT)BS_AUTO3STATE || nStyle == (UINT)BS_GROUPBOX ||
+                    nStyle == (UINT)BS_AUTORADIOBUTTON)
                     bDisableTemp = FALSE;
             }
         }
@@ -1267,8 +1178,7 @@ void CWnd::OnNcDestroy() {
     }
     CWinApp* pApp = AfxGetApp();
     if (pApp != nullptr && pApp->m_pMainWnd == this) {
-        if (pThread != pApp)
-            ::PostThreadMessageA(pApp->m_nThreadID, WM_QUIT, 0, 0);
+        if (pThread != pApp) ::PostThreadMessageA(pApp->m_nThreadID, WM_QUIT, 0, 0);
         pApp->m_pMainWnd = nullptr;
     }
     // Pass the message on, give the window its original procedure back and

@@ -40,10 +40,10 @@ class CDataExchange;
 
 // Library window classes, registered on first use. Frames and views use
 // AFX_WNDFRAMEORVIEW, control bars AFX_WNDCONTROLBAR.
-#define AFX_WND             "ZarnWnd"
-#define AFX_WNDFRAMEORVIEW  "ZarnFrameOrView"
-#define AFX_WNDCONTROLBAR   "ZarnControlBar"
-#define AFX_WNDMDIFRAME     "ZarnMDIFrame"
+#define AFX_WND            "ZarnWnd"
+#define AFX_WNDFRAMEORVIEW "ZarnFrameOrView"
+#define AFX_WNDCONTROLBAR  "ZarnControlBar"
+#define AFX_WNDMDIFRAME    "ZarnMDIFrame"
 
 // Registers (once per distinct set of values) a window class whose
 // procedure is the default one and returns its name; the name stays
@@ -171,7 +171,7 @@ public:
     static CWnd* PASCAL FromHandle(HWND hWnd);
     static CWnd* PASCAL FromHandlePermanent(HWND hWnd);
     static void PASCAL DeleteTempMap();
-    BOOL Attach(HWND hWndNew);   // enters the permanent map
+    BOOL Attach(HWND hWndNew);  // enters the permanent map
     HWND Detach();
     // Takes over an existing window: attaches it and routes its messages
     // through this object's map, the old procedure becoming DefWindowProc.
@@ -181,8 +181,8 @@ public:
     WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
 
     // ---- Creation and destruction
-    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                        UINT nID, CCreateContext* pContext = nullptr);
     virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
                           int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
     BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -233,9 +233,9 @@ public:
     int SetDlgCtrlID(int nID) { return (int)::SetWindowLongPtrA(m_hWnd, GWLP_ID, nID); }
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* pWndNewParent);
-    CWnd* GetOwner() const;            // the owner set by SetOwner, else the parent
+    CWnd* GetOwner() const;  // the owner set by SetOwner, else the parent
     void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr; }
-    CFrameWnd* GetParentFrame() const; // nearest frame window among the parents
+    CFrameWnd* GetParentFrame() const;  // nearest frame window among the parents
     CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetTopLevelParent() const;
     CWnd* GetTopLevelOwner() const;
@@ -251,8 +251,8 @@ public:
     static CWnd* PASCAL GetDescendantWindow(HWND hWnd, int nID, BOOL bOnlyPerm);
     void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
                                   BOOL bOnlyPerm = FALSE);
-    static void PASCAL SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                                BOOL bDeep, BOOL bOnlyPerm);
+    static void PASCAL SendMessageToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep,
+                                                BOOL bOnlyPerm);
     BOOL IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd->GetSafeHwnd()); }
     BOOL IsWindow() const { return ::IsWindow(GetSafeHwnd()); }
     BOOL IsFrameWnd() const;
@@ -331,8 +331,8 @@ public:
         ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
     }
     void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE) {
-        ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left,
-                     lpRect->bottom - lpRect->top, bRepaint);
+        ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                     bRepaint);
     }
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const { return ::GetWindowPlacement(m_hWnd, lpwndpl); }
@@ -424,7 +424,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg BOOL OnNcCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnDestroy();
-    afx_msg void OnNcDestroy();   // detaches the object, then PostNcDestroy
+    afx_msg void OnNcDestroy();  // detaches the object, then PostNcDestroy
     afx_msg void OnClose();
     afx_msg void OnPaint();
     afx_msg void OnNcPaint();
@@ -495,10 +495,10 @@ protected:
     afx_msg BOOL OnHelpInfo(HELPINFO* lpHelpInfo);
 
 public:
-    WNDPROC m_pfnSuper;    // the procedure DefWindowProc passes messages to
-    HWND m_hWndOwner;      // owner for command routing (SetOwner), or NULL
-    UINT m_nFlags;         // WF_ flags below
-    int m_nModalResult;    // result of RunModalLoop
+    WNDPROC m_pfnSuper;  // the procedure DefWindowProc passes messages to
+    HWND m_hWndOwner;    // owner for command routing (SetOwner), or NULL
+    UINT m_nFlags;       // WF_ flags below
+    int m_nModalResult;  // result of RunModalLoop
 
     enum {
         WF_TOOLTIPS = 0x0001,

@@ -45,9 +45,7 @@ namespace {
 // precision (p + 0.5 needs p < 2^23).
 const uint32_t kMaxSide = 1u << 23;
 
-inline uint8_t ClampByteFromInt(long v) {
-    return (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+inline uint8_t ClampByteFromInt(long v) { return (uint8_t)(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // Clamps to 0..255, then truncates toward zero.
 inline uint8_t ClampTruncFloat(float v) {
@@ -103,13 +101,9 @@ double CubicBSpline(double t) {
 double Mitchell(double t) {  // B = C = 1/3
     const double B = 1.0 / 3.0, C = 1.0 / 3.0;
     t = std::fabs(t);
-    if (t < 1.0)
-        return ((12 - 9 * B - 6 * C) * t * t * t + (-18 + 12 * B + 6 * C) * t * t + (6 - 2 * B)) /
-               6.0;
+    if (t < 1.0) return ((12 - 9 * B - 6 * C) * t * t * t + (-18 + 12 * B + 6 * C) * t * t + (6 - 2 * B)) / 6.0;
     if (t < 2.0)
-        return ((-B - 6 * C) * t * t * t + (6 * B + 30 * C) * t * t + (-12 * B - 48 * C) * t +
-                (8 * B + 24 * C)) /
-               6.0;
+        return ((-B - 6 * C) * t * t * t + (6 * B + 30 * C) * t * t + (-12 * B - 48 * C) * t + (8 * B + 24 * C)) / 6.0;
     return 0.0;
 }
 
@@ -127,13 +121,26 @@ struct KernelShape {
 
 bool KernelFor(int method, KernelShape* shape) {
     switch (method) {
-        case CxImage::IM_LANCZOS: *shape = {Lanczos6, 6}; return true;
-        case CxImage::IM_BICUBIC: *shape = {CubicConvolution, 2}; return true;
-        case CxImage::IM_BSPLINE: *shape = {CubicBSpline, 2}; return true;
-        case CxImage::IM_MITCHELL: *shape = {Mitchell, 2}; return true;
-        case CxImage::IM_SINC: *shape = {Sinc3, 3}; return true;
-        case CxImage::IM_HAMMING: *shape = {Hamming3, 3}; return true;
-        default: return false;
+        case CxImage::IM_LANCZOS:
+            *shape = {Lanczos6, 6};
+            return true;
+        case CxImage::IM_BICUBIC:
+            *shape = {CubicConvolution, 2};
+            return true;
+        case CxImage::IM_BSPLINE:
+            *shape = {CubicBSpline, 2};
+            return true;
+        case CxImage::IM_MITCHELL:
+            *shape = {Mitchell, 2};
+            return true;
+        case CxImage::IM_SINC:
+            *shape = {Sinc3, 3};
+            return true;
+        case CxImage::IM_HAMMING:
+            *shape = {Hamming3, 3};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -172,8 +179,8 @@ long FindPeriod(long srcLen, long dstLen, const AxisTaps& a) {
     long P = dstLen / srcLen;
     for (long i = P; i < dstLen; ++i) {
         if (a.first[i] != a.first[i - P] + 1) return 0;
-        if (std::memcmp(&a.weight[(size_t)i * a.taps], &a.weight[(size_t)(i - P) * a.taps],
-                        sizeof(float) * a.taps) != 0)
+        if (std::memcmp(&a.weight[(size_t)i * a.taps], &a.weight[(size_t)(i - P) * a.taps], sizeof(float) * a.taps) !=
+            0)
             return 0;
     }
     return P;
@@ -198,13 +205,10 @@ struct PlanarSource {
     long rowLen = 0;
     long height = 0;
     std::vector<float> data;  // 3 planes of height x rowLen
-    const float* Row(int ch, long y) const {
-        return &data[((size_t)ch * height + (size_t)y) * rowLen];
-    }
+    const float* Row(int ch, long y) const { return &data[((size_t)ch * height + (size_t)y) * rowLen]; }
 };
 
-bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colMin, long colEnd,
-                 PlanarSource* s) {
+bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colMin, long colEnd, PlanarSource* s) {
     s->col0 = std::min(0L, colMin);
     s->rowLen = std::max(w, colEnd) - s->col0;
     s->height = h;
@@ -215,8 +219,7 @@ bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colM
     }
     for (long y = 0; y < h; ++y) {
         const uint8_t* src = bits + (size_t)y * stride;
-        float* r[3] = {&s->data[((size_t)0 * h + y) * s->rowLen],
-                       &s->data[((size_t)1 * h + y) * s->rowLen],
+        float* r[3] = {&s->data[((size_t)0 * h + y) * s->rowLen], &s->data[((size_t)1 * h + y) * s->rowLen],
                        &s->data[((size_t)2 * h + y) * s->rowLen]};
         for (long i = 0; i < s->rowLen; ++i) {
             long c = std::min(std::max(i + s->col0, 0L), w - 1);
@@ -231,10 +234,8 @@ bool BuildPlanar(const uint8_t* bits, uint32_t stride, long w, long h, long colM
 // Two groups of lanes are summed side by side: six independent sums keep the
 // adder busy, where three would wait on each other.
 template <int TAPS>
-inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s,
-                                                           const AxisTaps& ax, long period,
-                                                           const float* wy,
-                                                           const float* const* rows[3], long W,
+inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s, const AxisTaps& ax, long period,
+                                                           const float* wy, const float* const* rows[3], long W,
                                                            uint8_t* out) {
     for (long ph = 0; ph < period && ph < W; ++ph) {
         const long lanes = (W - ph + period - 1) / period;
@@ -273,14 +274,13 @@ inline __attribute__((always_inline)) void KernelRowPhased(const PlanarSource& s
 // The Lanczos rows carry nearly all of the resize's work: built for the
 // widest vector unit the processor has. Every clone rounds each product and
 // sum as the scalar code does (no fused multiply-add is ever formed).
-ZARN_VECTOR_CLONES void LanczosRowPhased(
-    const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
-    const float* const* rows[3], long W, uint8_t* out) {
+ZARN_VECTOR_CLONES void LanczosRowPhased(const PlanarSource& s, const AxisTaps& ax, long period, const float* wy,
+                                         const float* const* rows[3], long W, uint8_t* out) {
     KernelRowPhased<12>(s, ax, period, wy, rows, W, out);
 }
 
-void KernelRowScalar(const PlanarSource& s, const AxisTaps& ax, const float* wy,
-                     const float* const* rows[3], long W, uint8_t* out) {
+void KernelRowScalar(const PlanarSource& s, const AxisTaps& ax, const float* wy, const float* const* rows[3], long W,
+                     uint8_t* out) {
     const int taps = ax.taps;
     for (long p = 0; p < W; ++p) {
         const float* wx = &ax.weight[(size_t)p * taps];
@@ -296,9 +296,8 @@ void KernelRowScalar(const PlanarSource& s, const AxisTaps& ax, const float* wy,
     }
 }
 
-void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, long H,
-                    const KernelShape& k, const PlanarSource& s, const AxisTaps& ax,
-                    const AxisTaps& ay) {
+void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, long H, const KernelShape& k,
+                    const PlanarSource& s, const AxisTaps& ax, const AxisTaps& ay) {
     const long period = FindPeriod(w, W, ax);
     const int taps = ax.taps;
     std::vector<const float*> rowPtr((size_t)3 * taps);
@@ -321,8 +320,8 @@ void ResampleKernel(long w, long h, uint8_t* dst, uint32_t dstStride, long W, lo
     }
 }
 
-bool ResampleWithKernel(const uint8_t* src, uint32_t srcStride, long w, long h, uint8_t* dst,
-                        uint32_t dstStride, long W, long H, const KernelShape& k) {
+bool ResampleWithKernel(const uint8_t* src, uint32_t srcStride, long w, long h, uint8_t* dst, uint32_t dstStride,
+                        long W, long H, const KernelShape& k) {
     AxisTaps ax, ay;
     PlanarSource s;
     try {
@@ -373,8 +372,8 @@ bool BuildLinearAxis(long srcLen, long dstLen, std::vector<LinearAxis>* axis) {
     return true;
 }
 
-bool ResampleBilinear(const uint8_t* src, uint32_t srcStride, long w, long h, uint8_t* dst,
-                      uint32_t dstStride, long W, long H) {
+bool ResampleBilinear(const uint8_t* src, uint32_t srcStride, long w, long h, uint8_t* dst, uint32_t dstStride, long W,
+                      long H) {
     std::vector<LinearAxis> ax, ay;
     if (!BuildLinearAxis(w, W, &ax) || !BuildLinearAxis(h, H, &ay)) return false;
     for (long q = 0; q < H; ++q) {
@@ -395,9 +394,7 @@ bool ResampleBilinear(const uint8_t* src, uint32_t srcStride, long w, long h, ui
                 const int w01 = wy - w11;
                 const int w00 = 256 - wx - wy + w11;
                 for (int ch = 0; ch < 3; ++ch)
-                    out[3 * p + ch] =
-                        (uint8_t)((w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]) >>
-                                  8);
+                    out[3 * p + ch] = (uint8_t)((w00 * p00[ch] + w10 * p10[ch] + w01 * p01[ch] + w11 * p11[ch]) >> 8);
             } else {
                 const float fx = X.f, fy = Y.f;
                 const float w11 = fx * fy;
@@ -405,8 +402,7 @@ bool ResampleBilinear(const uint8_t* src, uint32_t srcStride, long w, long h, ui
                 const float w01 = fy - w11;
                 const float w00 = 1.0f - fx - fy + w11;
                 for (int ch = 0; ch < 3; ++ch) {
-                    float v = w00 * (float)p00[ch] + w10 * (float)p10[ch] +
-                              w01 * (float)p01[ch] + w11 * (float)p11[ch];
+                    float v = w00 * (float)p00[ch] + w10 * (float)p10[ch] + w01 * (float)p01[ch] + w11 * (float)p11[ch];
                     out[3 * p + ch] = ClampTruncFloat(v);
                 }
             }
@@ -432,8 +428,7 @@ CxImage::CxImage(const CxImage& src, bool copyPixels, bool copySelection, bool c
 
 CxImage::~CxImage() { Destroy(); }
 
-uint8_t* CxImage::Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
-                         uint32_t imageType) {
+uint8_t* CxImage::Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t imageType) {
     (void)imageType;
     Destroy();
     if (bitsPerPixel != 24) return nullptr;
@@ -469,8 +464,7 @@ void CxImage::Clear(uint8_t value) {
 // single-pixel and the row forms share one core each.
 namespace {
 
-inline __attribute__((always_inline)) void YuvFromRgb(int R, int G, int B, uint8_t* y,
-                                                      uint8_t* u, uint8_t* v) {
+inline __attribute__((always_inline)) void YuvFromRgb(int R, int G, int B, uint8_t* y, uint8_t* u, uint8_t* v) {
     const int Y = (int)((double)0.587f * G + (double)0.299f * R + (double)0.114f * B);
     const int U = (int)((double)(B - Y) * (double)0.565f + 128.0);
     const int V = (int)((double)(R - Y) * (double)0.713f + 128.0);
@@ -479,8 +473,7 @@ inline __attribute__((always_inline)) void YuvFromRgb(int R, int G, int B, uint8
     *v = ClampByteFromInt(V);
 }
 
-inline __attribute__((always_inline)) void RgbFromYuv(int Y, int Ub, int Vb, uint8_t* r,
-                                                      uint8_t* g, uint8_t* b) {
+inline __attribute__((always_inline)) void RgbFromYuv(int Y, int Ub, int Vb, uint8_t* r, uint8_t* g, uint8_t* b) {
     const int U = Ub - 128;
     const int V = Vb - 128;
     const int R = (int)(Y + (double)1.403f * V);
@@ -507,21 +500,21 @@ RGBQUAD CxImage::YUVtoRGB(RGBQUAD yuv) {
     return out;
 }
 
-ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
-void CxImage::RGBtoYUVRow(const uint8_t* bgr, uint8_t* y, uint8_t* u, uint8_t* v, size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        YuvFromRgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i], &y[i], &u[i], &v[i]);
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize"))) void CxImage::RGBtoYUVRow(const uint8_t* bgr, uint8_t* y,
+                                                                                         uint8_t* u, uint8_t* v,
+                                                                                         size_t count) {
+    for (size_t i = 0; i < count; ++i) YuvFromRgb(bgr[3 * i + 2], bgr[3 * i + 1], bgr[3 * i], &y[i], &u[i], &v[i]);
 }
 
-ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize")))
-void CxImage::YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr,
-                          size_t count) {
-    for (size_t i = 0; i < count; ++i)
-        RgbFromYuv(y[i], u[i], v[i], &bgr[3 * i + 2], &bgr[3 * i + 1], &bgr[3 * i]);
+ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize"))) void CxImage::YUVtoRGBRow(const uint8_t* y,
+                                                                                         const uint8_t* u,
+                                                                                         const uint8_t* v, uint8_t* bgr,
+                                                                                         size_t count) {
+    for (size_t i = 0; i < count; ++i) RgbFromYuv(y[i], u[i], v[i], &bgr[3 * i + 2], &bgr[3 * i + 1], &bgr[3 * i]);
 }
 
-bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod method,
-                        OverflowMethod overflow, CxImage* dst, bool disableAveraging) {
+bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod method, OverflowMethod overflow,
+                        CxImage* dst, bool disableAveraging) {
     (void)overflow;
     (void)disableAveraging;
     if (!IsValid() || newWidth < 1 || newHeight < 1) return false;
@@ -540,10 +533,8 @@ bool CxImage::Resample2(long newWidth, long newHeight, InterpolationMethod metho
 
     KernelShape k;
     bool ok = KernelFor(method, &k)
-                  ? ResampleWithKernel(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride,
-                                       newWidth, newHeight, k)
-                  : ResampleBilinear(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride,
-                                     newWidth, newHeight);
+                  ? ResampleWithKernel(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride, newWidth, newHeight, k)
+                  : ResampleBilinear(m_pBits, m_nStride, m_nWidth, m_nHeight, bits, stride, newWidth, newHeight);
     if (!ok) {
         if (!reuse) std::free(bits);
         return false;

@@ -61,8 +61,7 @@ public:
     // An independent copy of src (its pixels when copyPixels; the other two
     // flags have nothing to copy in a 24-bit image without selection). A copy
     // of an empty image, or one for which no memory can be had, is empty.
-    CxImage(const CxImage& src, bool copyPixels = true, bool copySelection = true,
-            bool copyAlpha = true);
+    CxImage(const CxImage& src, bool copyPixels = true, bool copySelection = true, bool copyAlpha = true);
     CxImage& operator=(const CxImage&) = delete;
     virtual ~CxImage();
 
@@ -70,8 +69,7 @@ public:
     // earlier image is released first. Returns the pixel memory, or null
     // (and an empty image) when bitsPerPixel is not 24, a size is 0 or too
     // large, or no memory can be had.
-    uint8_t* Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel,
-                    uint32_t imageType = 0);
+    uint8_t* Create(uint32_t width, uint32_t height, uint32_t bitsPerPixel, uint32_t imageType = 0);
     // Releases the pixel memory; the image becomes empty. Returns true.
     bool Destroy();
     bool IsValid() const { return m_pBits != nullptr; }
@@ -129,8 +127,7 @@ public:
     // pixel (blue, green, red, as the image stores them); y, u and v one
     // byte a pixel each.
     static void RGBtoYUVRow(const uint8_t* bgr, uint8_t* y, uint8_t* u, uint8_t* v, size_t count);
-    static void YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr,
-                            size_t count);
+    static void YUVtoRGBRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* bgr, size_t count);
 
     // Resizes to newWidth x newHeight. With dst null the image itself is
     // replaced; otherwise dst receives the result and this image stays (a dst
@@ -140,13 +137,11 @@ public:
     // changes nothing) for an empty image, a size below 1 or too large, or
     // when no memory can be had.
     bool Resample2(long newWidth, long newHeight, InterpolationMethod method = IM_BILINEAR,
-                   OverflowMethod overflow = OM_REPEAT, CxImage* dst = nullptr,
-                   bool disableAveraging = false);
+                   OverflowMethod overflow = OM_REPEAT, CxImage* dst = nullptr, bool disableAveraging = false);
 
 private:
     bool Inside(long x, long y) const {
-        return m_pBits && x >= 0 && y >= 0 && (unsigned long)x < m_nWidth &&
-               (unsigned long)y < m_nHeight;
+        return m_pBits && x >= 0 && y >= 0 && (unsigned long)x < m_nWidth && (unsigned long)y < m_nHeight;
     }
     void Adopt(uint8_t* bits, uint32_t width, uint32_t height, uint32_t stride);
 

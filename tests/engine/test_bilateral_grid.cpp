@@ -111,11 +111,11 @@ TEST(BilateralSlice, InterpolatesCellsAndClampsPastTheEnd) {
     struct Case {
         double x, y, z, value, weight;
     } cases[] = {
-        {2, 3, 1, 231, 3},          // integer coordinates: the cell itself
+        {2, 3, 1, 231, 3},  // integer coordinates: the cell itself
         {0, 0, 0, 0, 1},
-        {4, 4, 4, 444, 5},          // the last cell
-        {7.5, 1, 1, 411, 5},        // past the end along x: the last cell alone
-        {1.5, 2, 3, 173, 2.5},      // halfway between two cells
+        {4, 4, 4, 444, 5},      // the last cell
+        {7.5, 1, 1, 411, 5},    // past the end along x: the last cell alone
+        {1.5, 2, 3, 173, 2.5},  // halfway between two cells
         {1.25, 2.5, 3.75, 153.75, 2.25},
     };
     for (const Case& c : cases) {

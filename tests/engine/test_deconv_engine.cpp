@@ -22,33 +22,25 @@ const double kSkewed[9] = {0.05, 0.10, 0.02,  //
 
 enum Kind { kStill, kVideo };
 
-std::unique_ptr<CImageDeconvolutionEngine> MakeEngine(Kind kind)
-{
+std::unique_ptr<CImageDeconvolutionEngine> MakeEngine(Kind kind) {
     if (kind == kVideo) return std::make_unique<CVideoSRDeconvolutionEngine>();
     return std::make_unique<CImageDeconvolutionEngine>();
 }
 
-Plane Result(const CImageDeconvolutionEngine& e)
-{
-    return Plane(e.m_pResult, e.m_pResult + e.m_nWidth * e.m_nHeight);
-}
+Plane Result(const CImageDeconvolutionEngine& e) { return Plane(e.m_pResult, e.m_pResult + e.m_nWidth * e.m_nHeight); }
 
-std::vector<double> Spectrum(const ComplexValue* s, int n)
-{
-    return std::vector<double>(&s[0][0], &s[0][0] + 2 * n);
-}
+std::vector<double> Spectrum(const ComplexValue* s, int n) { return std::vector<double>(&s[0][0], &s[0][0] + 2 * n); }
 
 }  // namespace
 
-TEST(DeconvParameters, EachClassLoadsItsSetAtSetup)
-{
+TEST(DeconvParameters, EachClassLoadsItsSetAtSetup) {
     struct Case {
         Kind kind;
         int maxIter;
         double tolerance, betaMax, betaStart, betaRate;
     };
-    for (const Case& c : {Case{kStill, 50, 0.0005, 1048576.0, 1.0, 2.0},
-                          Case{kVideo, 50, 0.005, 1048576.0, 20.0, 16.0}}) {
+    for (const Case& c :
+         {Case{kStill, 50, 0.0005, 1048576.0, 1.0, 2.0}, Case{kVideo, 50, 0.005, 1048576.0, 20.0, 16.0}}) {
         auto e = MakeEngine(c.kind);
         EXPECT_EQ(e->m_pResult, nullptr);
         EXPECT_EQ(e->m_pForwardFFT, nullptr);
@@ -60,9 +52,8 @@ TEST(DeconvParameters, EachClassLoadsItsSetAtSetup)
         EXPECT_EQ(e->m_dBetaRate, c.betaRate);
         EXPECT_EQ(e->m_nReserved, 7);
         EXPECT_EQ(e->m_pBlurred, nullptr);
-        EXPECT_EQ(e->Reserved1(1, 2, 3) + e->Reserved2(1, 2, 3, 4, 5, 6, 7) +
-                      e->Reserved3(1, 2, 3, 4, 5, 6, 7) + e->Reserved4(1, 2, 3, 4, 5, 6) +
-                      e->Reserved5() + e->Reserved6(1),
+        EXPECT_EQ(e->Reserved1(1, 2, 3) + e->Reserved2(1, 2, 3, 4, 5, 6, 7) + e->Reserved3(1, 2, 3, 4, 5, 6, 7) +
+                      e->Reserved4(1, 2, 3, 4, 5, 6) + e->Reserved5() + e->Reserved6(1),
                   0);
     }
 }
@@ -71,8 +62,7 @@ TEST(DeconvParameters, EachClassLoadsItsSetAtSetup)
 // equations of the x step written with direct circular convolutions:
 //   k'(k x) + c (dx'dx x + dy'dy x) = k'B + c (dx' wx + dy' wy),
 // where wx, wy shrink the (non-circular) differences of B by 1/beta.
-TEST(DeconvSolve, OneStepSatisfiesTheNormalEquations)
-{
+TEST(DeconvSolve, OneStepSatisfiesTheNormalEquations) {
     const int W = 8, H = 6, n = W * H;
     const Plane observed = testref::RandomPlane(n, 5);
     CVideoSRDeconvolutionEngine engine;
@@ -108,8 +98,7 @@ TEST(DeconvSolve, OneStepSatisfiesTheNormalEquations)
     const Plane rhsX = corr(wx, diff, 2, 1);
     const Plane rhsY = corr(wy, diff, 1, 2);
     for (int i = 0; i < n; ++i)
-        EXPECT_NEAR(lhsData[i] + c * (lhsX[i] + lhsY[i]), rhsData[i] + c * (rhsX[i] + rhsY[i]),
-                    1e-9)
+        EXPECT_NEAR(lhsData[i] + c * (lhsX[i] + lhsY[i]), rhsData[i] + c * (rhsX[i] + rhsY[i]), 1e-9)
             << "element " << i;
     // The step did something.
     EXPECT_GT(testref::Distance(x, observed), 1e-3);
@@ -119,8 +108,7 @@ TEST(DeconvSolve, OneStepSatisfiesTheNormalEquations)
 // With one inner iteration per beta, capping the limit exactly at the last
 // expected beta must leave the result unchanged, and capping it just below
 // must change it.
-TEST(DeconvSchedule, OuterIterationsFollowTheBetaLimit)
-{
+TEST(DeconvSchedule, OuterIterationsFollowTheBetaLimit) {
     struct Case {
         Kind kind;
         double lambda, limit, lastBeta, previousBeta;
@@ -161,8 +149,7 @@ TEST(DeconvSchedule, OuterIterationsFollowTheBetaLimit)
     }
 }
 
-TEST(DeconvSchedule, NoIterationLeavesTheObservedPlane)
-{
+TEST(DeconvSchedule, NoIterationLeavesTheObservedPlane) {
     const int W = 6, H = 4, n = W * H;
     const Plane observed = testref::RandomPlane(n, 17);
     CVideoSRDeconvolutionEngine e;
@@ -184,8 +171,7 @@ TEST(DeconvSchedule, NoIterationLeavesTheObservedPlane)
     }
 }
 
-TEST(DeconvSchedule, ZeroPlaneStaysZero)
-{
+TEST(DeconvSchedule, ZeroPlaneStaysZero) {
     const int W = 8, H = 4;
     const Plane zero(W * H, 0.0);
     CVideoSRDeconvolutionEngine e;
@@ -195,8 +181,7 @@ TEST(DeconvSchedule, ZeroPlaneStaysZero)
     for (double v : Result(e)) EXPECT_EQ(v, 0.0);
 }
 
-TEST(DeconvState, ResultDoesNotDependOnTheOrderOfKernelAndPlane)
-{
+TEST(DeconvState, ResultDoesNotDependOnTheOrderOfKernelAndPlane) {
     const int W = 10, H = 8, n = W * H;
     const Plane observed = testref::RandomPlane(n, 23);
     double* b = const_cast<double*>(observed.data());
@@ -213,8 +198,8 @@ TEST(DeconvState, ResultDoesNotDependOnTheOrderOfKernelAndPlane)
 
     kernelFirst.Deconvolve(0.00002);
     const Plane reference = Result(kernelFirst);
-    for (CImageDeconvolutionEngine* e : {static_cast<CImageDeconvolutionEngine*>(&planeFirst),
-                                         static_cast<CImageDeconvolutionEngine*>(&atSetup)}) {
+    for (CImageDeconvolutionEngine* e :
+         {static_cast<CImageDeconvolutionEngine*>(&planeFirst), static_cast<CImageDeconvolutionEngine*>(&atSetup)}) {
         e->Deconvolve(0.00002);
         EXPECT_LT(testref::MaxAbsDiff(Result(*e).data(), reference.data(), n), 1e-12);
     }
@@ -225,8 +210,7 @@ TEST(DeconvState, ResultDoesNotDependOnTheOrderOfKernelAndPlane)
     EXPECT_EQ(observed, testref::RandomPlane(n, 23));
 }
 
-TEST(DeconvState, KernelOfPlaneSizeGivesTheSameSpectraAsZeroExtension)
-{
+TEST(DeconvState, KernelOfPlaneSizeGivesTheSameSpectraAsZeroExtension) {
     const int W = 8, H = 6, n = W * H;
     // The 3 x 3 kernel zero-extended by hand: first sample at ((8-3+1)/2, (6-3+1)/2).
     Plane full(n, 0.0);
@@ -254,8 +238,7 @@ TEST(DeconvState, KernelOfPlaneSizeGivesTheSameSpectraAsZeroExtension)
     EXPECT_NEAR(power[0], 1.0, 1e-14);
 }
 
-TEST(DeconvState, NullObservedPlaneKeepsTheSpectra)
-{
+TEST(DeconvState, NullObservedPlaneKeepsTheSpectra) {
     const int W = 6, H = 6, n = W * H;
     const Plane observed = testref::RandomPlane(n, 31);
     CVideoSRDeconvolutionEngine e;
@@ -274,8 +257,7 @@ TEST(DeconvState, NullObservedPlaneKeepsTheSpectra)
     EXPECT_NEAR(spectrum[0], sum, 1e-12);
 }
 
-TEST(DeconvState, SettingUpAgainResizesTheEngine)
-{
+TEST(DeconvState, SettingUpAgainResizesTheEngine) {
     // The sanitizer build reports anything the first set-up leaks.
     CVideoSRDeconvolutionEngine e;
     const Plane small = testref::RandomPlane(16, 1);
@@ -303,8 +285,7 @@ TEST(DeconvState, SettingUpAgainResizesTheEngine)
 // A set-up forgets the kernel's spectra (the copy of the kernel stays):
 // until SetKernel is called again there is no kernel, and Deconvolve gives
 // the observed plane, never numbers made from empty spectra.
-TEST(DeconvState, NoKernelSinceTheLatestSetUpGivesTheObservedPlane)
-{
+TEST(DeconvState, NoKernelSinceTheLatestSetUpGivesTheObservedPlane) {
     struct Case {
         const char* what;
         int W, H;
@@ -341,8 +322,7 @@ TEST(DeconvState, NoKernelSinceTheLatestSetUpGivesTheObservedPlane)
 
 // The frame driver's use: a piecewise-constant plane blurred by its Gaussian
 // comes back closer to the sharp plane, with sharper edges.
-TEST(DeconvQuality, MovesABlurredPlaneTowardsTheSharpOne)
-{
+TEST(DeconvQuality, MovesABlurredPlaneTowardsTheSharpOne) {
     const int W = 32, H = 32, n = W * H;
     Plane sharp(n);
     for (int y = 0; y < H; ++y)
@@ -374,8 +354,7 @@ TEST(DeconvQuality, MovesABlurredPlaneTowardsTheSharpOne)
     EXPECT_GT(steepest(result), 1.2 * steepest(blurred));
 }
 
-TEST(DeconvState, CallsOutOfOrderAreHarmless)
-{
+TEST(DeconvState, CallsOutOfOrderAreHarmless) {
     const int W = 6, H = 4, n = W * H;
     Plane observed = testref::RandomPlane(n, 37);
     CVideoSRDeconvolutionEngine e;

@@ -56,20 +56,14 @@ TEST(DriverBridge, SetUpErrorsLeaveTheEngineUnusable) {
         double sigma;
         int expected;
     } cases[] = {
-        {20, 20, 3, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
-        {20, 20, 1, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
-        {20, 20, 0, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
-        {20, 20, 8, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
-        {0, 20, 2, 1.0, SR_ENGINE_BAD_SIZE},
-        {20, -3, 2, 1.0, SR_ENGINE_BAD_SIZE},
-        {17, 40, 2, 1.0, SR_ENGINE_TOO_SMALL},  // 34 wide
-        {40, 17, 2, 1.0, SR_ENGINE_TOO_SMALL},
-        {11, 20, 4, 1.0, SR_ENGINE_TOO_SMALL},  // 44 wide
-        {20, 20, 2, 0.0, SR_ENGINE_BAD_SIGMA},
-        {20, 20, 2, -1.0, SR_ENGINE_BAD_SIGMA},
-        {20, 20, 2, 6.0, SR_ENGINE_BAD_SIGMA},   // 42 x 42 kernel in a 40 x 40 frame
-        {40000, 40000, 4, 1.0, SR_ENGINE_TOO_LARGE},
-        {8000, 8000, 4, 1.0, SR_ENGINE_NO_MEMORY},  // half a terabyte
+        {20, 20, 3, 1.0, SR_ENGINE_BAD_MAGNIFICATION}, {20, 20, 1, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
+        {20, 20, 0, 1.0, SR_ENGINE_BAD_MAGNIFICATION}, {20, 20, 8, 1.0, SR_ENGINE_BAD_MAGNIFICATION},
+        {0, 20, 2, 1.0, SR_ENGINE_BAD_SIZE},           {20, -3, 2, 1.0, SR_ENGINE_BAD_SIZE},
+        {17, 40, 2, 1.0, SR_ENGINE_TOO_SMALL},                                                 // 34 wide
+        {40, 17, 2, 1.0, SR_ENGINE_TOO_SMALL},         {11, 20, 4, 1.0, SR_ENGINE_TOO_SMALL},  // 44 wide
+        {20, 20, 2, 0.0, SR_ENGINE_BAD_SIGMA},         {20, 20, 2, -1.0, SR_ENGINE_BAD_SIGMA},
+        {20, 20, 2, 6.0, SR_ENGINE_BAD_SIGMA},  // 42 x 42 kernel in a 40 x 40 frame
+        {40000, 40000, 4, 1.0, SR_ENGINE_TOO_LARGE},   {8000, 8000, 4, 1.0, SR_ENGINE_NO_MEMORY},  // half a terabyte
     };
     Engine e;
     std::vector<unsigned char> in = Frame(20, 20, 2);
@@ -144,10 +138,8 @@ TEST(DriverBridge, RowPaddingIsNeitherReadNorWritten) {
             EXPECT_EQ(out2[y * Stride(W) + i], 0x3C) << "row " << y;
         }
         EXPECT_LE(CountDifferences(
-                      std::vector<unsigned char>(out.begin() + y * Stride(W),
-                                                 out.begin() + y * Stride(W) + 3 * W),
-                      std::vector<unsigned char>(out2.begin() + y * Stride(W),
-                                                 out2.begin() + y * Stride(W) + 3 * W)),
+                      std::vector<unsigned char>(out.begin() + y * Stride(W), out.begin() + y * Stride(W) + 3 * W),
+                      std::vector<unsigned char>(out2.begin() + y * Stride(W), out2.begin() + y * Stride(W) + 3 * W)),
                   2)
             << "row " << y;
     }

@@ -81,9 +81,7 @@ Plane PlainDeconvolve(const CImageDeconvolutionEngine& e, const double* observed
             bwd->SetComplexInput(C(X), 0);
             bwd->Execute();
             bwd->GetRealOutput(x.data(), 0);
-            if (NormOfDifference(x.data(), previous.data(), W * H) / VectorNorm(x.data(), W * H) <
-                tolerance)
-                break;
+            if (NormOfDifference(x.data(), previous.data(), W * H) / VectorNorm(x.data(), W * H) < tolerance) break;
         }
         beta *= e.m_dBetaRate;
     }
@@ -138,17 +136,16 @@ TEST(DriverFastPath, DeconvolutionMatchesThePlainStepsBitForBit) {
         double sigma, lambda;
         bool video;
     } cases[] = {
-        {36, 36, 12, 1.0, 0.00002, true},   // the driver's call at x2
-        {48, 44, 15, 1.5, 0.00002, true},   // speed-first kernel
-        {24, 18, 3, 0.5, 0.0, true},        // smallest weight: full inner iterations
-        {15, 11, 5, 0.8, 0.001, true},      // odd sizes
-        {20, 16, 7, 1.0, 0.00002, false},   // still-image parameters: eighteen betas
+        {36, 36, 12, 1.0, 0.00002, true},  // the driver's call at x2
+        {48, 44, 15, 1.5, 0.00002, true},  // speed-first kernel
+        {24, 18, 3, 0.5, 0.0, true},       // smallest weight: full inner iterations
+        {15, 11, 5, 0.8, 0.001, true},     // odd sizes
+        {20, 16, 7, 1.0, 0.00002, false},  // still-image parameters: eighteen betas
     };
     for (const Case& c : cases)
         for (GradientPath path : {kWholePlanes, kRowAndColumn}) {
             SCOPED_TRACE(testing::Message() << c.W << " x " << c.H << " lambda " << c.lambda
-                                            << (path == kWholePlanes ? ", whole planes"
-                                                                     : ", row and column"));
+                                            << (path == kWholePlanes ? ", whole planes" : ", row and column"));
             const size_t n = (size_t)c.W * c.H;
             CImageDeconvolutionEngine* e =
                 c.video ? new CVideoSRDeconvolutionEngine() : new CImageDeconvolutionEngine();

@@ -100,10 +100,8 @@ TEST(DriverPipeline, ChromaComesUnchangedFromTheModesResize) {
     struct Case {
         int mode;
         CxImage::InterpolationMethod method;
-    } cases[] = {{1, CxImage::IM_LANCZOS},
-                 {0, CxImage::IM_LANCZOS},
-                 {3, CxImage::IM_LANCZOS},
-                 {2, CxImage::IM_BILINEAR}};
+    } cases[] = {
+        {1, CxImage::IM_LANCZOS}, {0, CxImage::IM_LANCZOS}, {3, CxImage::IM_LANCZOS}, {2, CxImage::IM_BILINEAR}};
     std::vector<unsigned char> in = Frame(w, h, 11);
     CxImage src(0);
     ASSERT_NE(src.Create(w, h, 24, 0), nullptr);
@@ -218,9 +216,8 @@ TEST(DriverPipeline, FixedFramesKeepTheirOutputBytes) {
     const bool write = std::getenv("ZARN_WRITE_DRIVER_GOLDEN") != nullptr;
     for (const Case& c : cases) {
         const int W = c.w * c.m, H = c.h * c.m;
-        const std::string path = dir + "driver_frame_" + std::to_string(c.w) + "x" +
-                                 std::to_string(c.h) + "_x" + std::to_string(c.m) + "_mode" +
-                                 std::to_string(c.mode) + ".bin";
+        const std::string path = dir + "driver_frame_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_x" +
+                                 std::to_string(c.m) + "_mode" + std::to_string(c.mode) + ".bin";
         std::vector<unsigned char> in = Frame(c.w, c.h, 13), out(Stride(W) * H, 0);
         Engine e;
         ASSERT_EQ(InitSRVideoEngine(e.h, c.w, c.h, c.m, 1.0, c.mode), 0);
@@ -233,8 +230,7 @@ TEST(DriverPipeline, FixedFramesKeepTheirOutputBytes) {
         }
         std::ifstream file(path, std::ios::binary);
         ASSERT_TRUE(file.good()) << "missing " << path;
-        std::vector<unsigned char> golden((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+        std::vector<unsigned char> golden((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         ASSERT_EQ(golden.size(), out.size()) << path;
         int differing = 0;
         for (size_t i = 0; i < out.size(); ++i)

@@ -16,8 +16,7 @@ namespace {
 using cd = std::complex<double>;
 
 // X(kx, ky) = sum over x, y of in(x, y) exp(sign * 2 pi i (kx x / W + ky y / H)).
-std::vector<cd> NaiveDFT(const std::vector<cd>& in, int W, int H, int sign)
-{
+std::vector<cd> NaiveDFT(const std::vector<cd>& in, int W, int H, int sign) {
     std::vector<cd> out(in.size());
     const double pi = std::acos(-1.0);
     for (int ky = 0; ky < H; ++ky)
@@ -33,8 +32,7 @@ std::vector<cd> NaiveDFT(const std::vector<cd>& in, int W, int H, int sign)
     return out;
 }
 
-std::vector<double> Interleave(const std::vector<cd>& v)
-{
+std::vector<double> Interleave(const std::vector<cd>& v) {
     std::vector<double> out(2 * v.size());
     for (size_t i = 0; i < v.size(); ++i) {
         out[2 * i] = v[i].real();
@@ -45,14 +43,12 @@ std::vector<double> Interleave(const std::vector<cd>& v)
 
 ComplexValue* C(std::vector<double>& v) { return reinterpret_cast<ComplexValue*>(v.data()); }
 
-std::unique_ptr<CFFTProcessor> Make(int W, int H, int type)
-{
+std::unique_ptr<CFFTProcessor> Make(int W, int H, int type) {
     return std::unique_ptr<CFFTProcessor>(CreateFFTProcessor(W, H, type, 1));
 }
 
 // The plane transformed by fwd and back by bwd (unwritten samples stay -1).
-std::vector<double> RoundTrip(CFFTProcessor& fwd, CFFTProcessor& bwd, const std::vector<double>& plane)
-{
+std::vector<double> RoundTrip(CFFTProcessor& fwd, CFFTProcessor& bwd, const std::vector<double>& plane) {
     std::vector<double> spectrum(2 * plane.size()), back(plane.size(), -1.0);
     fwd.SetRealInput(plane.data(), 0);
     fwd.Execute();
@@ -71,8 +67,7 @@ struct Probe : Kind {
 
 }  // namespace
 
-TEST(FFTFactory, MakesTheNamedKindsAndNothingForOtherCodes)
-{
+TEST(FFTFactory, MakesTheNamedKindsAndNothingForOtherCodes) {
     for (int bad : {0, 5, -1, 100}) EXPECT_EQ(CreateFFTProcessor(4, 4, bad, 1), nullptr);
 
     auto r2c = Make(4, 2, FFT_R2C);
@@ -93,8 +88,7 @@ TEST(FFTFactory, MakesTheNamedKindsAndNothingForOtherCodes)
 // Forward kinds against the definition, on planes of odd and even sizes and
 // of one row or column: unnormalised, rows as the slower dimension, half
 // spectrum of H rows of W/2 + 1 elements.
-TEST(FFTForward, MatchesTheDirectTransform)
-{
+TEST(FFTForward, MatchesTheDirectTransform) {
     struct Size {
         int W, H;
     };
@@ -127,8 +121,7 @@ TEST(FFTForward, MatchesTheDirectTransform)
     }
 }
 
-TEST(FFTBackward, MatchesTheDirectTransformDividedByTheSize)
-{
+TEST(FFTBackward, MatchesTheDirectTransformDividedByTheSize) {
     const int W = 6, H = 4, n = W * H;
     const std::vector<double> re = testref::RandomPlane(n, 3, -1, 1), im = testref::RandomPlane(n, 4, -1, 1);
     std::vector<cd> spectrum(n);
@@ -145,8 +138,7 @@ TEST(FFTBackward, MatchesTheDirectTransformDividedByTheSize)
     EXPECT_LT(testref::MaxAbsDiff(out.data(), e.data(), 2 * n), 1e-14);
 }
 
-TEST(FFTScaling, ImpulseAndConstantPlanes)
-{
+TEST(FFTScaling, ImpulseAndConstantPlanes) {
     const int W = 6, H = 4, n = W * H, half = H * (W / 2 + 1);
     std::vector<double> impulse(n, 0.0), constant(n, 0.75);
     impulse[0] = 1.0;
@@ -198,8 +190,7 @@ TEST(FFTScaling, ImpulseAndConstantPlanes)
     for (int i = 0; i < n; ++i) EXPECT_NEAR(real[i], i == 0 ? 1.0 : 0.0, 1e-15);
 }
 
-TEST(FFTRoundTrip, ForwardThenBackwardReturnsThePlane)
-{
+TEST(FFTRoundTrip, ForwardThenBackwardReturnsThePlane) {
     struct Size {
         int W, H;
     };
@@ -221,8 +212,7 @@ TEST(FFTRoundTrip, ForwardThenBackwardReturnsThePlane)
 
 // With W = 5 and H = 4 a half-spectrum row holds 3 elements: the
 // half-spectrum copies move 12 elements for any nonzero flag, 20 for 0.
-TEST(FFTCopies, HalfSpectrumFlagOnlyOnTheHalfSpectrumKinds)
-{
+TEST(FFTCopies, HalfSpectrumFlagOnlyOnTheHalfSpectrumKinds) {
     const int W = 5, H = 4, n = 20;
     const double sentinel = -123.0;
     const std::vector<double> plane = testref::RandomPlane(n, 11);
@@ -268,8 +258,7 @@ TEST(FFTCopies, HalfSpectrumFlagOnlyOnTheHalfSpectrumKinds)
     }
 }
 
-TEST(FFTCopies, RealLoadsClearImaginaryPartsAndCopiesRepeat)
-{
+TEST(FFTCopies, RealLoadsClearImaginaryPartsAndCopiesRepeat) {
     const int W = 4, H = 3, n = 12;
     const std::vector<double> plane = testref::RandomPlane(n, 21);
     for (int type : {FFT_C2C_FORWARD, FFT_C2C_BACKWARD, FFT_C2R}) {
@@ -317,8 +306,7 @@ TEST(FFTCopies, RealLoadsClearImaginaryPartsAndCopiesRepeat)
     EXPECT_NEAR(first[0], std::accumulate(plane.begin(), plane.end(), 0.0), 1e-12);
 }
 
-TEST(FFTLifeCycle, ReleaseOnceThenDeleteReleasesNothingMore)
-{
+TEST(FFTLifeCycle, ReleaseOnceThenDeleteReleasesNothingMore) {
     // The sanitizer build reports a double free or a leak if the state
     // machine is wrong.
     auto* r2c = new Probe<CFFTR2CProcessor>;
@@ -341,8 +329,7 @@ TEST(FFTLifeCycle, ReleaseOnceThenDeleteReleasesNothingMore)
     for (int type = FFT_R2C; type <= FFT_C2R; ++type) delete CreateFFTProcessor(6, 2, type, 1);
 }
 
-TEST(FFTThreads, MultiThreadedObjectsTransformAndLeaveLaterPlansAlone)
-{
+TEST(FFTThreads, MultiThreadedObjectsTransformAndLeaveLaterPlansAlone) {
     const int W = 16, H = 8, n = W * H;
     const std::vector<double> plane = testref::RandomPlane(n, 31);
     std::unique_ptr<CFFTProcessor> fwd(CreateFFTProcessor(W, H, FFT_C2C_FORWARD, 2));

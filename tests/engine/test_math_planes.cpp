@@ -13,8 +13,7 @@
 
 namespace {
 
-double* MallocCopy(const std::vector<double>& v)
-{
+double* MallocCopy(const std::vector<double>& v) {
     double* p = static_cast<double*>(std::malloc(v.size() * sizeof(double)));
     std::memcpy(p, v.data(), v.size() * sizeof(double));
     return p;
@@ -24,8 +23,7 @@ double At(const double* p, unsigned W, unsigned x, unsigned y) { return p[y * W 
 
 }  // namespace
 
-TEST(GaussianKernel, EvenSizeIsCentredBetweenSamplesAndSumsToOne)
-{
+TEST(GaussianKernel, EvenSizeIsCentredBetweenSamplesAndSumsToOne) {
     double* k = CreateGaussianKernel(12, 12, 1.0);
     double sum = 0.0, largest = 0.0;
     for (int i = 0; i < 144; ++i) {
@@ -48,8 +46,7 @@ TEST(GaussianKernel, EvenSizeIsCentredBetweenSamplesAndSumsToOne)
     std::free(k);
 }
 
-TEST(GaussianKernel, OddSizeHasSingleCentralPeakAndRectangularKernelsWork)
-{
+TEST(GaussianKernel, OddSizeHasSingleCentralPeakAndRectangularKernelsWork) {
     double* k = CreateGaussianKernel(15, 15, 1.5);
     int peak = 0;
     for (int i = 1; i < 225; ++i)
@@ -68,25 +65,20 @@ TEST(GaussianKernel, OddSizeHasSingleCentralPeakAndRectangularKernelsWork)
     std::free(r);
 }
 
-TEST(GaussianKernel, EmptySizeComputesNothing)
-{
+TEST(GaussianKernel, EmptySizeComputesNothing) {
     // Nothing is written (the sanitizer build would report a write into an
     // empty block); the block is still the caller's to free.
     std::free(CreateGaussianKernel(0, 12, 1.0));
     std::free(CreateGaussianKernel(12, 0, 1.0));
 }
 
-TEST(PadToSize, PlacesTheSourceAndZeroesTheRest)
-{
+TEST(PadToSize, PlacesTheSourceAndZeroesTheRest) {
     struct Case {
         unsigned w, h, W, H, column, row;
     };
     const Case cases[] = {
         {2, 1, 8, 8, 3, 4},  // the difference filter in an even plane
-        {3, 3, 8, 8, 3, 3},
-        {3, 3, 7, 7, 2, 2},
-        {5, 2, 9, 6, 2, 2},
-        {4, 4, 4, 4, 0, 0},  // same size: an exact copy
+        {3, 3, 8, 8, 3, 3}, {3, 3, 7, 7, 2, 2}, {5, 2, 9, 6, 2, 2}, {4, 4, 4, 4, 0, 0},  // same size: an exact copy
         {1, 3, 2, 3, 1, 0},
     };
     for (const Case& c : cases) {
@@ -96,18 +88,15 @@ TEST(PadToSize, PlacesTheSourceAndZeroesTheRest)
         double* p = PadToSize(src.data(), c.w, c.h, c.W, c.H, 0);
         for (unsigned y = 0; y < c.H; ++y)
             for (unsigned x = 0; x < c.W; ++x) {
-                const bool inside = x >= c.column && x < c.column + c.w && y >= c.row &&
-                                    y < c.row + c.h;
-                const double expected =
-                    inside ? src[(y - c.row) * c.w + (x - c.column)] : 0.0;
+                const bool inside = x >= c.column && x < c.column + c.w && y >= c.row && y < c.row + c.h;
+                const double expected = inside ? src[(y - c.row) * c.w + (x - c.column)] : 0.0;
                 EXPECT_EQ(At(p, c.W, x, y), expected) << "at " << x << "," << y;
             }
         fftw_free(p);
     }
 }
 
-TEST(PadToSize, ReleasesTheSourceOnlyForFlagOne)
-{
+TEST(PadToSize, ReleasesTheSourceOnlyForFlagOne) {
     // The sanitizer build reports a leak if flag 1 kept the source, and a
     // double free if flags 0 or 2 had released it.
     const std::vector<double> src = {1, 2, 3, 4};
@@ -127,8 +116,7 @@ TEST(PadToSize, ReleasesTheSourceOnlyForFlagOne)
     fftw_free(p);
 }
 
-TEST(FFTShift, MovesEverySampleByHalfThePlane)
-{
+TEST(FFTShift, MovesEverySampleByHalfThePlane) {
     struct Case {
         unsigned W, H;
     };
@@ -141,8 +129,7 @@ TEST(FFTShift, MovesEverySampleByHalfThePlane)
         FFTShift(src.data(), dst.data(), c.W, c.H, 0);
         for (unsigned y = 0; y < c.H; ++y)
             for (unsigned x = 0; x < c.W; ++x)
-                EXPECT_EQ(At(dst.data(), c.W, (x + c.W / 2) % c.W, (y + c.H / 2) % c.H),
-                          At(src.data(), c.W, x, y));
+                EXPECT_EQ(At(dst.data(), c.W, (x + c.W / 2) % c.W, (y + c.H / 2) % c.H), At(src.data(), c.W, x, y));
         // In place gives the same plane.
         std::vector<double> same = src;
         FFTShift(same.data(), same.data(), c.W, c.H, 0);
@@ -150,11 +137,10 @@ TEST(FFTShift, MovesEverySampleByHalfThePlane)
     }
 }
 
-TEST(FFTShift, NamedCornerMovesAndInverse)
-{
+TEST(FFTShift, NamedCornerMovesAndInverse) {
     std::vector<double> p4(16, 0.0), p3(9, 0.0), out4(16), out3(9);
-    p4[0] = 1.0;            // (0, 0)
-    p4[3 * 4 + 3] = 2.0;    // (3, 3)
+    p4[0] = 1.0;          // (0, 0)
+    p4[3 * 4 + 3] = 2.0;  // (3, 3)
     FFTShift(p4.data(), out4.data(), 4, 4, 0);
     EXPECT_EQ(out4[2 * 4 + 2], 1.0);
     EXPECT_EQ(out4[1 * 4 + 1], 2.0);
@@ -175,8 +161,7 @@ TEST(FFTShift, NamedCornerMovesAndInverse)
     EXPECT_NE(o2, odd);
 }
 
-TEST(FFTShift, ReleaseFlagFreesOnlyAtOne)
-{
+TEST(FFTShift, ReleaseFlagFreesOnlyAtOne) {
     const std::vector<double> src = {1, 2, 3, 4};
     for (int flag : {0, 1, 2}) {
         double* owned = MallocCopy(src);
@@ -187,8 +172,7 @@ TEST(FFTShift, ReleaseFlagFreesOnlyAtOne)
     }
 }
 
-TEST(DiffKernels, ShiftedFiltersAreCircularForwardDifferences)
-{
+TEST(DiffKernels, ShiftedFiltersAreCircularForwardDifferences) {
     struct Case {
         unsigned W, H;
     };
@@ -218,11 +202,10 @@ TEST(DiffKernels, ShiftedFiltersAreCircularForwardDifferences)
     }
 }
 
-TEST(ForwardDiff, DifferencesEndWithZeroInsteadOfWrapping)
-{
+TEST(ForwardDiff, DifferencesEndWithZeroInsteadOfWrapping) {
     const unsigned W = 4, H = 3;
-    const std::vector<double> src = {1, 4, 9, 16,   //
-                                     2, 2, 5, 0,    //
+    const std::vector<double> src = {1, 4, 9, 16,  //
+                                     2, 2, 5, 0,   //
                                      7, 1, 1, 30};
     std::vector<double> gx(W * H, 99), gy(W * H, 99);
     ForwardDiffX(src.data(), gx.data(), W, H);
@@ -245,8 +228,7 @@ TEST(ForwardDiff, DifferencesEndWithZeroInsteadOfWrapping)
     EXPECT_EQ(out4, std::vector<double>(4, 0.0));
 }
 
-TEST(Norms, EuclideanOverTheCount)
-{
+TEST(Norms, EuclideanOverTheCount) {
     const std::vector<double> a = {3, 4, 12, 100}, b = {0, 0, 0, -7};
     EXPECT_DOUBLE_EQ(VectorNorm(a.data(), 2), 5.0);
     EXPECT_DOUBLE_EQ(VectorNorm(a.data(), 3), 13.0);

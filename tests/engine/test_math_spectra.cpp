@@ -7,8 +7,7 @@
 
 namespace {
 
-std::vector<double> Numbered(size_t elements, double start)
-{
+std::vector<double> Numbered(size_t elements, double start) {
     std::vector<double> v(2 * elements);
     for (size_t i = 0; i < v.size(); ++i) v[i] = start + i;
     return v;
@@ -17,26 +16,22 @@ std::vector<double> Numbered(size_t elements, double start)
 ComplexValue* C(std::vector<double>& v) { return reinterpret_cast<ComplexValue*>(v.data()); }
 
 int g_calls;
-void CountingToReal(const ComplexValue* z, double* out)
-{
+void CountingToReal(const ComplexValue* z, double* out) {
     ++g_calls;
     *out = (*z)[1];
 }
-void CountingToComplex(double v, ComplexValue* z)
-{
+void CountingToComplex(double v, ComplexValue* z) {
     ++g_calls;
     (*z)[1] = v;
 }
-void CountingPair(const ComplexValue* a, const ComplexValue* b, double* out)
-{
+void CountingPair(const ComplexValue* a, const ComplexValue* b, double* out) {
     ++g_calls;
     *out = (*a)[0] * (*b)[1];
 }
 
 }  // namespace
 
-TEST(SpectrumCount, HalfFlagSelectsHalfSpectrumOnlyAtOne)
-{
+TEST(SpectrumCount, HalfFlagSelectsHalfSpectrumOnlyAtOne) {
     EXPECT_EQ(SpectrumElementCount(8, 2, 1), 10u);
     EXPECT_EQ(SpectrumElementCount(5, 4, 1), 12u);
     EXPECT_EQ(SpectrumElementCount(1, 3, 1), 3u);
@@ -45,8 +40,7 @@ TEST(SpectrumCount, HalfFlagSelectsHalfSpectrumOnlyAtOne)
 
 // Every spectrum function touches exactly the counted elements: with W = 8,
 // H = 2 that is 10 for the flag 1 and 16 for 0 or 2.
-TEST(SpectrumFunctions, ProcessOnlyTheCountedElements)
-{
+TEST(SpectrumFunctions, ProcessOnlyTheCountedElements) {
     for (int flag : {1, 0, 2}) {
         SCOPED_TRACE(flag);
         const size_t counted = flag == 1 ? 10 : 16;
@@ -82,8 +76,7 @@ TEST(SpectrumFunctions, ProcessOnlyTheCountedElements)
     }
 }
 
-TEST(SpectrumFunctions, WorkInPlace)
-{
+TEST(SpectrumFunctions, WorkInPlace) {
     // (1 + 2i)(3 + 4i) = -5 + 10i, into either operand or a third array.
     std::vector<double> a = {1, 2}, b = {3, 4}, r(2);
     ComplexMultiply(C(a), C(b), C(r), 1, 1, 0);
@@ -103,8 +96,7 @@ TEST(SpectrumFunctions, WorkInPlace)
     EXPECT_EQ(z, (std::vector<double>{1.5, -2, -3, 4, 0, 0}));
 }
 
-TEST(Callbacks, ActOnTheirElement)
-{
+TEST(Callbacks, ActOnTheirElement) {
     std::vector<double> z = {3, -4, 0.5, 7};
     std::vector<double> real(2);
     ForEachComplexToReal(C(z), real.data(), SquaredMagnitude, 2, 1, 0);
@@ -117,8 +109,7 @@ TEST(Callbacks, ActOnTheirElement)
     EXPECT_EQ(z, (std::vector<double>{-1, -4, -2, 7}));
 }
 
-TEST(Callbacks, EmptyCountCallsNothing)
-{
+TEST(Callbacks, EmptyCountCallsNothing) {
     g_calls = 0;
     std::vector<double> z(2), r(1);
     ForEachComplexToReal(C(z), r.data(), CountingToReal, 0, 5, 0);

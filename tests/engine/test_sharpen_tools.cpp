@@ -19,8 +19,7 @@ const double kBlur[12] = {0.02, 0.10, 0.05, 0.01,  //
 struct Tools {
     static constexpr int W = 20, H = 16, S = 7;  // Gaussian of 11 x 11, sigma 7/6
     CImageSharpeningTools tools;
-    Tools()
-    {
+    Tools() {
         const SharpeningParams params = {W, H, S};
         EXPECT_EQ(tools.Init(&params), 0);
         EXPECT_EQ(tools.SetBlurKernel(kBlur, 4, 3), 0);
@@ -29,8 +28,7 @@ struct Tools {
 
 }  // namespace
 
-TEST(SharpenTools, BlurIsTheCircularConvolutionWithTheCentredKernel)
-{
+TEST(SharpenTools, BlurIsTheCircularConvolutionWithTheCentredKernel) {
     Tools t;
     const int n = Tools::W * Tools::H;
     const Plane src = testref::RandomPlane(n, 41);
@@ -40,8 +38,7 @@ TEST(SharpenTools, BlurIsTheCircularConvolutionWithTheCentredKernel)
     EXPECT_LT(testref::MaxAbsDiff(dst.data(), expected.data(), n), 1e-14);
 }
 
-TEST(SharpenTools, SingleSampleSpreadsIntoTheKernelWrappingAtEdges)
-{
+TEST(SharpenTools, SingleSampleSpreadsIntoTheKernelWrappingAtEdges) {
     // A bright sample in the corner: the kernel's sample (i, j) lands at
     // (i - 2, j - 1), wrapping to the opposite edges.
     Tools t;
@@ -58,8 +55,7 @@ TEST(SharpenTools, SingleSampleSpreadsIntoTheKernelWrappingAtEdges)
         }
 }
 
-TEST(SharpenTools, SharpenIsTheUnsharpMaskWithTheGaussian)
-{
+TEST(SharpenTools, SharpenIsTheUnsharpMaskWithTheGaussian) {
     Tools t;
     const int W = Tools::W, H = Tools::H, n = W * H;
     const Plane src = testref::RandomPlane(n, 43);
@@ -68,13 +64,11 @@ TEST(SharpenTools, SharpenIsTheUnsharpMaskWithTheGaussian)
     for (double amount : {0.25, 0.35, -1.0}) {
         Plane dst(n);
         EXPECT_EQ(t.tools.Sharpen(src.data(), dst.data(), amount), 0);
-        for (int i = 0; i < n; ++i)
-            EXPECT_NEAR(dst[i], src[i] + amount * (src[i] - blurred[i]), 1e-14) << i;
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(dst[i], src[i] + amount * (src[i] - blurred[i]), 1e-14) << i;
     }
 }
 
-TEST(SharpenTools, IdentitiesOfTheFilters)
-{
+TEST(SharpenTools, IdentitiesOfTheFilters) {
     Tools t;
     const int n = Tools::W * Tools::H;
     const Plane src = testref::RandomPlane(n, 47);
@@ -104,8 +98,7 @@ TEST(SharpenTools, IdentitiesOfTheFilters)
     EXPECT_EQ(src, testref::RandomPlane(n, 47));
 }
 
-TEST(SharpenTools, FrameSizedSetUpsOfTheDriver)
-{
+TEST(SharpenTools, FrameSizedSetUpsOfTheDriver) {
     // The Gaussian sizes the frame driver uses (35 and 45 samples a side)
     // in the smallest planes it accepts, with its 12 x 12 blur kernel.
     for (int s : {31, 41}) {
@@ -130,19 +123,16 @@ TEST(SharpenTools, FrameSizedSetUpsOfTheDriver)
 
 // A filter the tools do not have passes the plane through, in place and out
 // of place, so that a caller never reads a plane that was not written.
-TEST(SharpenTools, MissingFiltersCopyTheSource)
-{
+TEST(SharpenTools, MissingFiltersCopyTheSource) {
     enum Call { kUnsharpMask, kReblur };
     struct Case {
         const char* what;
-        int s;             // Gaussian of s + 4 samples a side in a 20 x 20 plane
-        int kernelWidth;   // blur kernel given to SetBlurKernel, 0 for none
+        int s;            // Gaussian of s + 4 samples a side in a 20 x 20 plane
+        int kernelWidth;  // blur kernel given to SetBlurKernel, 0 for none
         Call call;
     } cases[] = {
-        {"Gaussian larger than the plane", 31, 4, kUnsharpMask},
-        {"Gaussian larger than the plane", 31, 4, kReblur},
-        {"Gaussian one sample too wide", 17, 4, kUnsharpMask},
-        {"no blur kernel given", 7, 0, kReblur},
+        {"Gaussian larger than the plane", 31, 4, kUnsharpMask}, {"Gaussian larger than the plane", 31, 4, kReblur},
+        {"Gaussian one sample too wide", 17, 4, kUnsharpMask},   {"no blur kernel given", 7, 0, kReblur},
         {"blur kernel wider than the plane", 7, 21, kReblur},
     };
     const int W = 20, H = 20, n = W * H;
@@ -160,7 +150,7 @@ TEST(SharpenTools, MissingFiltersCopyTheSource)
             Plane dst = inPlace ? src : Plane(n, -7.0);
             const double* from = inPlace ? dst.data() : src.data();
             EXPECT_EQ(c.call == kUnsharpMask ? tools.Sharpen(from, dst.data(), 0.25)
-                                         : tools.ApplyBlurKernel(from, dst.data()),
+                                             : tools.ApplyBlurKernel(from, dst.data()),
                       0);
             EXPECT_EQ(dst, src);
         }

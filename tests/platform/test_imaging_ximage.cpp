@@ -107,8 +107,8 @@ TEST(ImagingColour, RGBtoYUVMatchesHandValues) {
     struct Case {
         int r, g, b, y, u, v;
     } cases[] = {
-        {255, 255, 255, 255, 128, 128}, {0, 0, 0, 0, 128, 128},      {255, 0, 0, 76, 85, 255},
-        {0, 255, 0, 149, 43, 21},       {0, 0, 255, 29, 255, 107},   {12, 200, 77, 129, 98, 44},
+        {255, 255, 255, 255, 128, 128}, {0, 0, 0, 0, 128, 128},    {255, 0, 0, 76, 85, 255},
+        {0, 255, 0, 149, 43, 21},       {0, 0, 255, 29, 255, 107}, {12, 200, 77, 129, 98, 44},
         {201, 33, 140, 95, 153, 203},
     };
     for (const Case& c : cases) {
@@ -125,8 +125,8 @@ TEST(ImagingColour, YUVtoRGBMatchesHandValuesAndClamps) {
         int y, u, v, r, g, b;
     } cases[] = {
         {255, 128, 128, 255, 255, 255}, {128, 128, 128, 128, 128, 128},
-        {0, 0, 0, 0, 135, 0},           // R and B below 0 clamp to 0
-        {255, 255, 255, 255, 120, 255}, // R and B above 255 clamp to 255
+        {0, 0, 0, 0, 135, 0},            // R and B below 0 clamp to 0
+        {255, 255, 255, 255, 120, 255},  // R and B above 255 clamp to 255
         {100, 30, 220, 229, 68, 0},     {60, 200, 90, 6, 62, 187},
     };
     for (const Case& c : cases) {
@@ -168,8 +168,7 @@ TEST(ImagingColour, RowConversionsMatchThePixelForms) {
         const RGBQUAD yuv = CxImage::RGBtoYUV(Bgr(bgr[3 * i], bgr[3 * i + 1], bgr[3 * i + 2]));
         wrong += yuv.rgbRed != a[i] || yuv.rgbGreen != b[i] || yuv.rgbBlue != c[i];
         const RGBQUAD rgb = CxImage::YUVtoRGB(Bgr(v[i], u[i], y[i]));
-        wrong += rgb.rgbRed != back[3 * i + 2] || rgb.rgbGreen != back[3 * i + 1] ||
-                 rgb.rgbBlue != back[3 * i];
+        wrong += rgb.rgbRed != back[3 * i + 2] || rgb.rgbGreen != back[3 * i + 1] || rgb.rgbBlue != back[3 * i];
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -191,8 +190,7 @@ TEST(ImagingResize, UniformImagesStayUniform) {
                     for (long x = 0; x < 13 * m; ++x) {
                         RGBQUAD c = img.GetPixelColor(x, y);
                         ASSERT_TRUE(c.rgbBlue == v && c.rgbGreen == v && c.rgbRed == v)
-                            << "method " << method << " x" << m << " value " << v << " at (" << x
-                            << ", " << y << ")";
+                            << "method " << method << " x" << m << " value " << v << " at (" << x << ", " << y << ")";
                     }
             }
 }
@@ -248,20 +246,26 @@ TEST(ImagingResize, LanczosImpulsePixelsWorkedByHand) {
     } cases[] = {
         // x2: factors L(0.25) = 0.8977474, L(0.75) = 0.2924514, L(1.25) = -0.1674803,
         // L(1.75) = -0.1113594.
-        {2, 16, 16, 205, 80, 5}, {2, 17, 16, 205, 80, 5}, {2, 15, 17, 66, 26, 1},
-        {2, 18, 18, 21, 8, 0},   {2, 14, 16, 0, 0, 0},     {2, 13, 13, 3, 1, 0},
+        {2, 16, 16, 205, 80, 5},
+        {2, 17, 16, 205, 80, 5},
+        {2, 15, 17, 66, 26, 1},
+        {2, 18, 18, 21, 8, 0},
+        {2, 14, 16, 0, 0, 0},
+        {2, 13, 13, 3, 1, 0},
         // x4: L(0.375) = 0.7791840, L(0.125) = 0.9737998, L(0.875) = 0.1343943,
         // L(0.625) = 0.4621745, L(1.375) = -0.1021234.
-        {4, 32, 32, 154, 60, 4}, {4, 33, 34, 241, 94, 6}, {4, 35, 30, 26, 10, 0},
-        {4, 29, 31, 0, 0, 0},    {4, 36, 36, 54, 21, 1},
+        {4, 32, 32, 154, 60, 4},
+        {4, 33, 34, 241, 94, 6},
+        {4, 35, 30, 26, 10, 0},
+        {4, 29, 31, 0, 0, 0},
+        {4, 36, 36, 54, 21, 1},
     };
     for (int m : {2, 4}) {
         CxImage img(0);
         ASSERT_NE(img.Create(16, 16, 24, 0), nullptr);
         img.Clear(0);
         img.SetPixelColor(8, 8, Bgr(255, 100, 7), false);
-        ASSERT_TRUE(img.Resample2(16 * m, 16 * m, CxImage::IM_LANCZOS, CxImage::OM_REPEAT, nullptr,
-                                  false));
+        ASSERT_TRUE(img.Resample2(16 * m, 16 * m, CxImage::IM_LANCZOS, CxImage::OM_REPEAT, nullptr, false));
         for (const Case& c : cases)
             if (c.m == m) ExpectPixel(img, c.x, c.y, c.b, c.g, c.r);
     }
@@ -293,8 +297,8 @@ void ReferenceLanczos(const CxImage& src, long W, long H, std::vector<uint8_t>* 
                 for (long col = fx - 5; col <= fx + 6; ++col) {
                     const float lx = (float)RefLanczos((double)((float)col - x));
                     const float wgt = lx * ly;
-                    RGBQUAD c = src.GetPixelColor(std::min(std::max(col, 0L), w - 1),
-                                                  std::min(std::max(row, 0L), h - 1));
+                    RGBQUAD c =
+                        src.GetPixelColor(std::min(std::max(col, 0L), w - 1), std::min(std::max(row, 0L), h - 1));
                     const float px[3] = {(float)c.rgbBlue, (float)c.rgbGreen, (float)c.rgbRed};
                     for (int k = 0; k < 3; ++k) {
                         const float term = wgt * px[k];
@@ -326,8 +330,7 @@ TEST(ImagingResize, LanczosMatchesTheFormulasOnWholeImages) {
             Fill(img, [&](long, long) { return Bgr(rng() & 255, rng() & 255, rng() & 255); });
             std::vector<uint8_t> ref;
             ReferenceLanczos(img, s.w * m, s.h * m, &ref);
-            ASSERT_TRUE(img.Resample2(s.w * m, s.h * m, CxImage::IM_LANCZOS, CxImage::OM_REPEAT,
-                                      nullptr, false));
+            ASSERT_TRUE(img.Resample2(s.w * m, s.h * m, CxImage::IM_LANCZOS, CxImage::OM_REPEAT, nullptr, false));
             int mismatches = 0;
             for (long y = 0; y < s.h * m; ++y)
                 for (long x = 0; x < s.w * m; ++x) {
@@ -359,8 +362,7 @@ TEST(ImagingResize, DestinationImageLeavesTheSourceAndPaddingIsZero) {
     ASSERT_TRUE(img.Resample2(9, 9, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, &fresh, false));
     ASSERT_TRUE(img.Resample2(9, 9, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, &dst, false));
     EXPECT_EQ(dst.GetBits(0), memory);
-    for (uint32_t y = 0; y < 9; ++y)
-        EXPECT_EQ(std::memcmp(dst.GetBits(y), fresh.GetBits(y), 28), 0) << "row " << y;
+    for (uint32_t y = 0; y < 9; ++y) EXPECT_EQ(std::memcmp(dst.GetBits(y), fresh.GetBits(y), 28), 0) << "row " << y;
 }
 
 TEST(ImagingResize, RefusesWhatItCannotDoAndKeepsTheImage) {
@@ -371,8 +373,7 @@ TEST(ImagingResize, RefusesWhatItCannotDoAndKeepsTheImage) {
     img.Clear(5);
     EXPECT_FALSE(img.Resample2(0, 4, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, nullptr, false));
     EXPECT_FALSE(img.Resample2(4, -1, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, nullptr, false));
-    EXPECT_FALSE(img.Resample2(1L << 30, 1L << 30, CxImage::IM_BILINEAR, CxImage::OM_REPEAT,
-                               nullptr, false));
+    EXPECT_FALSE(img.Resample2(1L << 30, 1L << 30, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, nullptr, false));
     EXPECT_EQ(img.GetWidth(), 2u);
     ExpectPixel(img, 1, 1, 5, 5, 5);
 }
@@ -386,16 +387,13 @@ TEST(ImagingResize, OtherMethodsAreAcceptedAndUnknownOnesAreBilinear) {
     const int others[] = {3, 4, 9, 10, 15};
     for (int m : others) {
         CxImage out(0);
-        EXPECT_TRUE(src.Resample2(12, 10, (CxImage::InterpolationMethod)m, CxImage::OM_REPEAT, &out,
-                                  false))
-            << m;
+        EXPECT_TRUE(src.Resample2(12, 10, (CxImage::InterpolationMethod)m, CxImage::OM_REPEAT, &out, false)) << m;
         EXPECT_EQ(out.GetWidth(), 12u);
         EXPECT_EQ(out.GetHeight(), 10u);
     }
     CxImage bilinear(0), unknown(0);
     ASSERT_TRUE(src.Resample2(12, 10, CxImage::IM_BILINEAR, CxImage::OM_REPEAT, &bilinear, false));
-    ASSERT_TRUE(src.Resample2(12, 10, (CxImage::InterpolationMethod)99, CxImage::OM_REPEAT, &unknown,
-                              false));
+    ASSERT_TRUE(src.Resample2(12, 10, (CxImage::InterpolationMethod)99, CxImage::OM_REPEAT, &unknown, false));
     for (uint32_t y = 0; y < 10; ++y)
         EXPECT_EQ(std::memcmp(bilinear.GetBits(y), unknown.GetBits(y), 36), 0) << "row " << y;
 }

@@ -6,8 +6,7 @@
 
 #include <vector>
 
-TEST(MathKit, VectorOperationsAllowAliasedResults)
-{
+TEST(MathKit, VectorOperationsAllowAliasedResults) {
     const int n = 37;  // not a multiple of any vector width
     std::vector<double> a(n), b(n);
     for (int i = 0; i < n; ++i) {

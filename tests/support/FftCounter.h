@@ -20,7 +20,7 @@ struct FftCounts {
     long count[5];
     double seconds[5];
     long plans[5];
-    double planSeconds[5];  // time spent making plans of each kind
+    double planSeconds[5];      // time spent making plans of each kind
     double longestPlanSeconds;  // the longest time one plan took to make
 };
 
@@ -46,8 +46,7 @@ F Next(const char* name) {
 }
 
 inline double Now() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 inline fftw_plan Remember(fftw_plan p, int kind, double started) {
@@ -77,8 +76,7 @@ inline FftCounts FftCounterGet() { return fftcounter::g_counts; }
 
 extern "C" {
 
-fftw_plan fftw_plan_dft_2d(int n0, int n1, fftw_complex* in, fftw_complex* out, int sign,
-                           unsigned flags) {
+fftw_plan fftw_plan_dft_2d(int n0, int n1, fftw_complex* in, fftw_complex* out, int sign, unsigned flags) {
     typedef fftw_plan (*Fn)(int, int, fftw_complex*, fftw_complex*, int, unsigned);
     static Fn next = fftcounter::Next<Fn>("fftw_plan_dft_2d");
     const double t0 = fftcounter::Now();

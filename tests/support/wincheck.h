@@ -14,10 +14,22 @@
 #include <string>
 
 namespace zcheck {
-inline int& passed() { static int n = 0; return n; }
-inline int& failed() { static int n = 0; return n; }
-inline std::string& scenario() { static std::string name; return name; }   // the one running
-inline std::string& failedScenarios() { static std::string names; return names; }
+inline int& passed() {
+    static int n = 0;
+    return n;
+}
+inline int& failed() {
+    static int n = 0;
+    return n;
+}
+inline std::string& scenario() {
+    static std::string name;
+    return name;
+}  // the one running
+inline std::string& failedScenarios() {
+    static std::string names;
+    return names;
+}
 
 inline void report(bool ok, const char* file, int line, const std::string& what) {
     if (ok) {
@@ -76,18 +88,17 @@ std::string sequenceMismatch(const Expected& expected, const Actual& actual, con
 }  // namespace zcheck
 
 #define ZCHECK(cond, rule) ::zcheck::report(!!(cond), __FILE__, __LINE__, std::string(rule) + " [" #cond "]")
-#define ZCHECK_EQ(expected, actual, rule)                                              \
-    do {                                                                               \
-        auto&& zc_e_ = (expected);                                                     \
-        auto&& zc_a_ = (actual);                                                       \
-        ::zcheck::report(zc_e_ == zc_a_, __FILE__, __LINE__,                           \
-                         ::zcheck::mismatch(zc_e_, zc_a_, rule));                      \
+#define ZCHECK_EQ(expected, actual, rule)                                                             \
+    do {                                                                                              \
+        auto&& zc_e_ = (expected);                                                                    \
+        auto&& zc_a_ = (actual);                                                                      \
+        ::zcheck::report(zc_e_ == zc_a_, __FILE__, __LINE__, ::zcheck::mismatch(zc_e_, zc_a_, rule)); \
     } while (0)
 
-#define ZCHECK_SEQ(expected, actual, rule)                                             \
-    do {                                                                               \
-        std::string zc_m_ = ::zcheck::sequenceMismatch((expected), (actual), rule);    \
-        ::zcheck::report(zc_m_.empty(), __FILE__, __LINE__, zc_m_);                    \
+#define ZCHECK_SEQ(expected, actual, rule)                                          \
+    do {                                                                            \
+        std::string zc_m_ = ::zcheck::sequenceMismatch((expected), (actual), rule); \
+        ::zcheck::report(zc_m_.empty(), __FILE__, __LINE__, zc_m_);                 \
     } while (0)
 
 inline int zcheck_summary() {

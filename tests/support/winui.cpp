@@ -17,7 +17,7 @@ namespace {
 const UINT kRunNow = WM_USER + 1;     // lParam: std::function<void()>*, caller keeps it
 const UINT kRunPosted = WM_USER + 2;  // lParam: std::function<void()>*, the helper deletes it
 
-HWND g_helper = nullptr;          // message-only window of the window thread
+HWND g_helper = nullptr;  // message-only window of the window thread
 DWORD g_uiThread = 0;
 std::atomic<bool> g_programEnded{false};
 std::atomic<bool> g_scriptDone{false};
@@ -41,8 +41,7 @@ HWND CreateHelper() {
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "ZarnTestDriverHelper";
     RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           wc.hInstance, nullptr);
+    return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
 // The command line after the program's own name.
@@ -105,8 +104,7 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
     MatchArgs* a = reinterpret_cast<MatchArgs*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd) || !(*a->match)(hwnd))
-        return TRUE;
+    if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd) || !(*a->match)(hwnd)) return TRUE;
     a->found = hwnd;
     return FALSE;
 }
@@ -151,9 +149,7 @@ void EndProcess(int code) {
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
 }
 
-void Fail(const char* what) {
-    zcheck::report(false, __FILE__, __LINE__, what);
-}
+void Fail(const char* what) { zcheck::report(false, __FILE__, __LINE__, what); }
 
 // Makes the calling thread the window thread of the kit.
 void AttachWindowThread() {
@@ -207,9 +203,7 @@ DWORD WINAPI Driver(LPVOID param) {
 
 // ---- Running ------------------------------------------------------------------------
 
-void ResetProfile() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn");
-}
+void ResetProfile() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn"); }
 
 bool ProgramEnded() { return g_programEnded; }
 
@@ -283,12 +277,14 @@ bool Scenario(const std::string& name, const std::function<void()>& body) {
 }
 
 void CancelDialogs(int timeoutMs) {
-    WaitFor([] {
-        int cancelled = 0;
-        EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
-        if (cancelled) Sleep(200);
-        return cancelled == 0;
-    }, timeoutMs);
+    WaitFor(
+        [] {
+            int cancelled = 0;
+            EnumWindows(CancelDialog, reinterpret_cast<LPARAM>(&cancelled));
+            if (cancelled) Sleep(200);
+            return cancelled == 0;
+        },
+        timeoutMs);
 }
 
 // ---- Waiting ------------------------------------------------------------------------
@@ -343,8 +339,8 @@ void Sync() {
                 signalled = true;
                 break;
             }
-        if (signalled) CloseHandle(done);   // else the queued task may still set it
-        Sleep(60);   // room for the idle work that follows an empty queue
+        if (signalled) CloseHandle(done);  // else the queued task may still set it
+        Sleep(60);                         // room for the idle work that follows an empty queue
     }
 }
 
@@ -371,7 +367,7 @@ bool DriverThread::Join(int timeoutMs) {
         if (r == WAIT_OBJECT_0) return true;
         if (r != WAIT_OBJECT_0 + 1) return false;
         MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);   // answers sent messages
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // answers sent messages
     }
 }
 
@@ -476,16 +472,17 @@ HWND WaitDialog(const char* caption, int timeoutMs) { return WaitWindow("#32770"
 
 HWND WaitWindowMatching(const std::function<bool(HWND)>& match, int timeoutMs) {
     MatchArgs a = {&match, nullptr};
-    WaitFor([&] {
-        EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&a));
-        return a.found != nullptr;
-    }, timeoutMs);
+    WaitFor(
+        [&] {
+            EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&a));
+            return a.found != nullptr;
+        },
+        timeoutMs);
     return a.found;
 }
 
 HWND WaitOwnedDialog(HWND owner, int timeoutMs) {
-    return WaitWindowMatching([owner](HWND h) { return IsDialogBox(h) && GetWindow(h, GW_OWNER) == owner; },
-                              timeoutMs);
+    return WaitWindowMatching([owner](HWND h) { return IsDialogBox(h) && GetWindow(h, GW_OWNER) == owner; }, timeoutMs);
 }
 
 HWND WaitOtherDialog(HWND dialog, int timeoutMs) {
@@ -602,9 +599,12 @@ void Key(UINT vk, bool ctrl, bool shift, bool alt) {
         GetKeyboardState(saved->data());
         std::vector<BYTE> ks(*saved);
         auto set = [&](int k, bool on) { ks[k] = on ? (ks[k] | 0x80) : (ks[k] & ~0x80); };
-        set(VK_CONTROL, ctrl); set(VK_LCONTROL, ctrl);
-        set(VK_SHIFT, shift); set(VK_LSHIFT, shift);
-        set(VK_MENU, alt); set(VK_LMENU, alt);
+        set(VK_CONTROL, ctrl);
+        set(VK_LCONTROL, ctrl);
+        set(VK_SHIFT, shift);
+        set(VK_LSHIFT, shift);
+        set(VK_MENU, alt);
+        set(VK_LMENU, alt);
         SetKeyboardState(ks.data());
     });
     PostKeyMessages(target, vk, alt);
@@ -710,12 +710,12 @@ const WORD* AlignDword(const WORD* p, const BYTE* base) {
 DialogTemplate LoadDialogTemplate(int id) {
     DialogTemplate t;
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));   // RT_DIALOG
+    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (!res) return t;
     const BYTE* base = static_cast<const BYTE*>(LockResource(LoadResource(module, res)));
     if (!base) return t;
     const WORD* p = reinterpret_cast<const WORD*>(base);
-    if (p[0] != 1 || p[1] != 0xFFFF) return t;   // not the extended form
+    if (p[0] != 1 || p[1] != 0xFFFF) return t;  // not the extended form
     const DWORD* d = reinterpret_cast<const DWORD*>(p + 2);
     t.exStyle = d[1];
     t.style = d[2];
@@ -726,12 +726,12 @@ DialogTemplate LoadDialogTemplate(int id) {
     t.cx = static_cast<short>(p[2]);
     t.cy = static_cast<short>(p[3]);
     p += 4;
-    ReadSzOrOrd(p);   // menu
-    ReadSzOrOrd(p);   // class
+    ReadSzOrOrd(p);  // menu
+    ReadSzOrOrd(p);  // class
     t.caption = ReadSzOrOrd(p);
     if (t.style & (DS_SETFONT | DS_SHELLFONT)) {
         t.pointSize = p[0];
-        p += 3;   // size, weight, italic and charset
+        p += 3;  // size, weight, italic and charset
         t.font = ReadSzOrOrd(p);
     }
     for (int i = 0; i < count; ++i) {

@@ -75,9 +75,9 @@
 namespace winui {
 
 struct Options {
-    bool keepProfile = false;    // keep the registry profile of earlier runs
-    int timeoutMs = 240000;      // the whole run, start to exit
-    bool closeAtEnd = true;      // close the main window when the script returns
+    bool keepProfile = false;  // keep the registry profile of earlier runs
+    int timeoutMs = 240000;    // the whole run, start to exit
+    bool closeAtEnd = true;    // close the main window when the script returns
 };
 
 // Runs the program with the script on a driver thread, prints the summary
@@ -157,8 +157,7 @@ private:
 // result. A script that returns with the dialog still up fails a check, and
 // the dialogs of this thread are then cancelled, so that a failed step does
 // not hold up the scenarios after it.
-INT_PTR RunModal(const std::function<INT_PTR()>& show, const std::function<void()>& script,
-                 int timeoutMs = 60000);
+INT_PTR RunModal(const std::function<INT_PTR()>& show, const std::function<void()>& script, int timeoutMs = 60000);
 
 // Answers every message box owned by owner with OK while it lives, and keeps
 // their texts (for code on the window thread that shows boxes one after the
@@ -211,7 +210,7 @@ bool WaitGone(HWND hwnd, int timeoutMs = 10000);
 HWND Descendant(HWND parent, int id);
 std::string ClassName(HWND hwnd);
 std::string Text(HWND hwnd);
-RECT WindowRect(HWND hwnd);        // screen coordinates
+RECT WindowRect(HWND hwnd);  // screen coordinates
 RECT ClientRect(HWND hwnd);
 RECT ClientScreenRect(HWND hwnd);  // the client area in screen coordinates
 RECT ChildRect(HWND child);        // in its parent's client coordinates
@@ -219,7 +218,7 @@ RECT ChildRect(HWND child);        // in its parent's client coordinates
 // the dialog manager places controls (the corner and the size each on its
 // own).
 RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy);
-std::string RectText(const RECT& r);   // "(left,top)-(right,bottom)"
+std::string RectText(const RECT& r);  // "(left,top)-(right,bottom)"
 bool SameRect(const RECT& a, const RECT& b);
 // Texts of the children of a dialog, in z-order (template order).
 std::vector<std::string> ChildTexts(HWND dialog);
@@ -271,7 +270,7 @@ struct TemplateItem {
     DWORD style = 0, exStyle = 0;
     int x = 0, y = 0, cx = 0, cy = 0;
     int id = 0;
-    std::string cls;    // "Button", "Edit", "Static", ... or the class name
+    std::string cls;  // "Button", "Edit", "Static", ... or the class name
     std::string text;
 };
 struct DialogTemplate {
@@ -286,14 +285,14 @@ struct DialogTemplate {
 DialogTemplate LoadDialogTemplate(int id);
 
 // ---- Toolbar ----------------------------------------------------------------------
-HWND Toolbar();   // the main frame's toolbar (child id 59392)
+HWND Toolbar();  // the main frame's toolbar (child id 59392)
 struct ToolButton {
     bool exists = false;
     int index = -1;
     bool enabled = false;
     bool checked = false;
-    int image = -1;     // the button's image index
-    RECT rect = {};     // in the toolbar's client coordinates
+    int image = -1;  // the button's image index
+    RECT rect = {};  // in the toolbar's client coordinates
 };
 ToolButton ToolbarButton(UINT command);
 int ToolbarImageCount();
@@ -323,8 +322,8 @@ int StatusPaneCount();
 // ---- Pixels -------------------------------------------------------------------------
 struct Pixels {
     int width = 0, height = 0;
-    std::vector<uint32_t> bgr;   // 0x00RRGGBB per pixel, rows top first
-    COLORREF at(int x, int y) const;   // RGB() value; 0xFFFFFFFF outside
+    std::vector<uint32_t> bgr;                                         // 0x00RRGGBB per pixel, rows top first
+    COLORREF at(int x, int y) const;                                   // RGB() value; 0xFFFFFFFF outside
     int count(COLORREF colour, int x0, int y0, int x1, int y1) const;  // [x0,x1) x [y0,y1)
 };
 // What the window shows now (its client area, or the whole window).

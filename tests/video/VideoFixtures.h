@@ -54,9 +54,8 @@ inline cv::Mat PatternFrame(int width, int height, int i) {
 // the file cannot be written.
 inline void MakeVideo(const std::string& path, int width, int height, int n, const char* fourcc = "MJPG",
                       double fps = 25.0) {
-    cv::VideoWriter writer(path, cv::CAP_FFMPEG,
-                           cv::VideoWriter::fourcc(fourcc[0], fourcc[1], fourcc[2], fourcc[3]), fps,
-                           cv::Size(width, height), true);
+    cv::VideoWriter writer(path, cv::CAP_FFMPEG, cv::VideoWriter::fourcc(fourcc[0], fourcc[1], fourcc[2], fourcc[3]),
+                           fps, cv::Size(width, height), true);
     ASSERT_TRUE(writer.isOpened()) << "cannot make the test video " << path;
     for (int i = 0; i < n; ++i) writer.write(PatternFrame(width, height, i));
     writer.release();

@@ -31,8 +31,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~EnvVar() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:
@@ -131,14 +133,17 @@ TEST(HostPath, MapsWin32PathsToHostPaths) {
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     const std::string here = cwd;
-    const struct { const char* in; std::string out; } cases[] = {
+    const struct {
+        const char* in;
+        std::string out;
+    } cases[] = {
         {"Z:\\tmp\\clip.avi", "/pfx/dosdevices/z:/tmp/clip.avi"},
         {"c:/Users/me/clip_output.avi", "/pfx/dosdevices/c:/Users/me/clip_output.avi"},
         {"D:clip.avi", "/pfx/dosdevices/d:/clip.avi"},
         {"\\\\?\\Z:\\tmp\\a b.avi", "/pfx/dosdevices/z:/tmp/a b.avi"},
         {"\\\\?\\unix\\home\\me\\a.avi", "/home/me/a.avi"},
-        {"Z:\\tmp\\vid\xE9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},        // code page 1252
-        {"Z:\\tmp\\vid\xC3\xA9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},   // already UTF-8
+        {"Z:\\tmp\\vid\xE9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},      // code page 1252
+        {"Z:\\tmp\\vid\xC3\xA9o.avi", "/pfx/dosdevices/z:/tmp/vid\xC3\xA9o.avi"},  // already UTF-8
         {"/tmp/host.avi", "/tmp/host.avi"},
         {"clip.avi", here + "/clip.avi"},
         {"concat:a.avi|b.avi", here + "/concat:a.avi|b.avi"},

@@ -23,8 +23,7 @@ public:
         static const bool privateMounts =
             unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         const std::string options = "size=" + std::to_string(bytes);
-        mounted_ = privateMounts &&
-                   mount("tmpfs", at.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
+        mounted_ = privateMounts && mount("tmpfs", at.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
     }
     ~SmallDisk() {
         if (mounted_) umount2(at_.c_str(), MNT_DETACH);
@@ -103,8 +102,10 @@ TEST(FullDisk, WriterRefusesFramesInTimeToFinishAPlayableFile) {
     EXPECT_EQ(width, p.width);
     if (std::system("ffprobe -version > /dev/null 2>&1") == 0) {
         const std::string log = dir.File("probe.txt");
-        const std::string cmd = "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
-                                "-of csv=p=0 \"" + path + "\" > \"" + log + "\" 2>&1";
+        const std::string cmd =
+            "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
+            "-of csv=p=0 \"" +
+            path + "\" > \"" + log + "\" 2>&1";
         ASSERT_EQ(0, std::system(cmd.c_str()));
         std::vector<char> out = ReadBytes(log);
         EXPECT_EQ(std::to_string(written) + "\n", std::string(out.begin(), out.end())) << "no decoding errors";
@@ -117,7 +118,7 @@ TEST(FullDisk, BitmapsThatCannotBeWrittenWholeAreReportedAndRemoved) {
     SmallDisk readOnly(dir.Path() / "readonly", 1 << 20, true);
     NEED_DISK(full);
     NEED_DISK(readOnly);
-    IplImage* frame = NoiseFrame(640, 480, 1);   // 921,654 bytes as a bitmap
+    IplImage* frame = NoiseFrame(640, 480, 1);  // 921,654 bytes as a bitmap
 
     const std::string first = (dir.Path() / "full" / "a_output00000.bmp").string();
     const std::string second = (dir.Path() / "full" / "a_output00001.bmp").string();

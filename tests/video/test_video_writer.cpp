@@ -34,7 +34,7 @@ public:
     PlayedDisk() { previous_ = SetFreeSpaceQuery(Query); }
     ~PlayedDisk() { SetFreeSpaceQuery(previous_); }
     static long long room;
-    static std::string asked;   // the path of the last question
+    static std::string asked;  // the path of the last question
 
 private:
     static long long Query(const char* hostPath) {
@@ -143,8 +143,8 @@ TEST(VideoWriter, InitFailsWhereNoFileCanBeMade) {
         int width, height;
     } cases[] = {
         {dir.File("no/such/folder/out.avi"), 64, 64},
-        {dir.File("plain/out.avi"), 64, 64},   // a file where a folder should be
-        {dir.Path().string(), 64, 64},         // a folder
+        {dir.File("plain/out.avi"), 64, 64},  // a file where a folder should be
+        {dir.Path().string(), 64, 64},        // a folder
         {"", 64, 64},
         {dir.File("zero.avi"), 0, 64},
         {dir.File("negative.avi"), 64, -4},
@@ -209,7 +209,7 @@ TEST(VideoWriter, RefusesAFrameTheDiskCannotTakeWithTheIndex) {
         long long room;
         bool written;
     } steps[] = {
-        {RoomForNextFrame(64, 48, 0), true},   // frame 1, just enough
+        {RoomForNextFrame(64, 48, 0), true},  // frame 1, just enough
         {RoomForNextFrame(64, 48, 1) - 1, false},
         {0, false},
         {RoomForNextFrame(64, 48, 1), true},   // frame 2: the first one's index entry counts

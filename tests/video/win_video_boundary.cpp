@@ -31,7 +31,7 @@ int main() {
     const std::string folder = TempFolder();
     ZCHECK(folder.size() > 3 && folder[1] == ':', "the temporary folder is a drive-letter path");
     const std::string avi = folder + "clip_output.avi";
-    const int width = 100, height = 60;   // rows of 300 bytes: a multiple of 4
+    const int width = 100, height = 60;  // rows of 300 bytes: a multiple of 4
 
     // Five frames, blue rising with the frame number.
     {

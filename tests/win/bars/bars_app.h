@@ -13,8 +13,8 @@
 class CBarsApp : public CWinApp {
 public:
     CMainFrame* m_pFrame = nullptr;
-    BOOL m_bOpenEnabled = TRUE;   // decides the Open button's state at idle time
-    int m_nOpenCount = 0;         // Open commands that reached the application
+    BOOL m_bOpenEnabled = TRUE;  // decides the Open button's state at idle time
+    int m_nOpenCount = 0;        // Open commands that reached the application
     int m_nAboutCount = 0;
 
     BOOL InitInstance() override {
@@ -43,9 +43,9 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CBarsApp, CWinApp)
-    ON_COMMAND(ID_FILE_OPEN, OnOpen)
-    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateOpen)
-    ON_COMMAND(ID_APP_ABOUT, OnAbout)
+ON_COMMAND(ID_FILE_OPEN, OnOpen)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateOpen)
+ON_COMMAND(ID_APP_ABOUT, OnAbout)
 END_MESSAGE_MAP()
 
 inline int Height(const RECT& r) { return r.bottom - r.top; }

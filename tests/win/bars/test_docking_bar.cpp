@@ -17,7 +17,6 @@ namespace {
 CMainFrame* Frame() { return theApp.m_pFrame; }
 CDockingDialogBar& Bar() { return Frame()->m_wndConfigBar; }
 
-
 // The panel template's size in pixels (dialog units through the panel's font).
 SIZE TemplateSize(HWND panel) {
     RECT rc = {0, 0, 293, 20};
@@ -44,8 +43,8 @@ int main() {
         winui::OnUi([&] {
             CConfigDialog dlg(NULL);
             CDockingDialogBar second;
-            BOOL ok = second.Create(Frame(), &dlg, CString("Second"), IDD_CONFIG_PANEL,
-                                    WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
+            BOOL ok =
+                second.Create(Frame(), &dlg, CString("Second"), IDD_CONFIG_PANEL, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
             ZCHECK(ok, "Create makes the bar and its panel");
             RECT rp = winui::WindowRect(dlg.m_hWnd);
             int w = Width(rp), h = Height(rp);
@@ -101,7 +100,8 @@ int main() {
             ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "the bar follows the frame's width, narrower or wider");
             ZCHECK_EQ(Width(winui::ClientScreenRect(frame)), TopDockWidth(), "the top dock bar spans the client area");
             ZCHECK_EQ(thick, Height(rBar), "and keeps its thickness");
-            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel still fills the bar");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
+                   "the panel still fills the bar");
         }
 
         // ---- Fixed and dynamic layouts.
@@ -118,7 +118,8 @@ int main() {
                          {FALSE, FALSE, b.m_nVertThickness, leftH + 4}};
             for (const auto& f : fixed) {
                 CSize s = b.CalcFixedLayout(f.bStretch, f.bHorz);
-                ZCHECK(s.cx == f.cx && s.cy == f.cy, "CalcFixedLayout: stretched 32767, else the dock bar's length + 4");
+                ZCHECK(s.cx == f.cx && s.cy == f.cy,
+                       "CalcFixedLayout: stretched 32767, else the dock bar's length + 4");
             }
             CSize saved = b.m_sizeFloating;
             CSize s = b.CalcDynamicLayout(150, LM_HORZ | LM_COMMIT);
@@ -152,8 +153,8 @@ int main() {
             struct {
                 int x, y;
                 LRESULT hit;
-            } cases[] = {{5, 5, HTSYSMENU},   {15, 5, HTSYSMENU}, {20, 5, HTMINBUTTON}, {39, 19, HTMINBUTTON},
-                         {40, 5, HTCAPTION},  {99, 19, HTCAPTION}, {100, 5, HTSIZE},    {150, 24, HTSIZE},
+            } cases[] = {{5, 5, HTSYSMENU},   {15, 5, HTSYSMENU},  {20, 5, HTMINBUTTON}, {39, 19, HTMINBUTTON},
+                         {40, 5, HTCAPTION},  {99, 19, HTCAPTION}, {100, 5, HTSIZE},     {150, 24, HTSIZE},
                          {150, 25, HTCLIENT}, {200, 5, HTCLIENT}};
             for (const auto& c : cases)
                 ZCHECK_EQ(c.hit, HitAt(bar, c.x, c.y),
@@ -197,12 +198,14 @@ int main() {
             DWORD saved = b.m_dwStyle;
             b.m_dwStyle |= CBRS_BORDER_ANY;
             b.SetWindowPos(NULL, -2, -2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "unless all four borders are set");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
+                   "unless all four borders are set");
             b.m_dwStyle = saved;
             b.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
             ::MoveWindow(panel, 0, 0, 10, 10, FALSE);
             b.SetWindowPos(NULL, 0, 0, Width(before) - 20, Height(before), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "any size change refits the panel");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
+                   "any size change refits the panel");
             Frame()->RecalcLayout();
         });
         winui::Sync();
@@ -216,7 +219,7 @@ int main() {
         };
         setEdge(6);
         struct {
-            int dy;           // how far the pointer moves the edge up
+            int dy;  // how far the pointer moves the edge up
             const char* rule;
         } drags[] = {{40, "dragging the edge up by 40 makes the bar 40 higher"},
                      {-1000, "a drag below the lower bound ends at 32"},
@@ -229,7 +232,8 @@ int main() {
                 ZCHECK(b.m_rectEdge.Height() == 6 && b.m_rectEdge.top == 0, "at the bottom the edge is the top strip");
                 RECT rb = winui::WindowRect(bar);
                 SendMessageA(bar, WM_NCLBUTTONDOWN, HTSIZE, MAKELPARAM(rb.left + 50, rb.top + 2));
-                ZCHECK(b.m_bDragging && ::GetCapture() == bar, "a press on the edge starts a drag with the mouse captured");
+                ZCHECK(b.m_bDragging && ::GetCapture() == bar,
+                       "a press on the edge starts a drag with the mouse captured");
                 ZCHECK(b.m_rectDrag == b.m_rectEdge, "the drag rectangle starts as the edge strip");
                 CPoint start = b.m_ptDragStart;
                 ZCHECK(start == b.m_rectEdge.CenterPoint(), "the drag starts at the edge's centre");
@@ -240,10 +244,8 @@ int main() {
                 SendMessageA(bar, WM_LBUTTONUP, 0, MAKELPARAM(50, (WORD)(short)y));
                 ZCHECK(!b.m_bDragging && ::GetCapture() != bar, "releasing the button ends the drag");
                 int expected = old + d.dy;
-                if (expected > Height(rf) + old)
-                    expected = Height(rf) + old;
-                if (expected < 32)
-                    expected = 32;
+                if (expected > Height(rf) + old) expected = Height(rf) + old;
+                if (expected < 32) expected = 32;
                 ZCHECK_EQ(expected, b.m_nHorzThickness, d.rule);
                 ZCHECK_EQ(expected, Height(winui::WindowRect(bar)), "the frame lays the bar out with it");
                 b.m_nHorzThickness = old;
@@ -318,7 +320,8 @@ int main() {
             ZCHECK(!(GetWindowLongA(mini, GWL_STYLE) & MFS_4THICKFRAME),
                    "the floating frame may be sized by its corners once the bar is laid out");
             RECT rb = winui::WindowRect(bar);
-            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel fills the floating bar");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
+                   "the panel fills the floating bar");
             ZCHECK(Width(rb) == b.m_sizeFloating.cx && Height(rb) == b.m_sizeFloating.cy,
                    "a floating bar has its floating size");
             b.m_rectHide.SetRect(0, 0, 50, 50);
@@ -384,7 +387,8 @@ int main() {
             RECT rf2 = winui::WindowRect(mini);
             ZCHECK(rf2.left == rf.left && rf2.top == rf.top && Width(rf2) > Width(rf) && Height(rf2) > Height(rf),
                    "the frame grows from its top-left corner");
-            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)), "the panel fills the resized bar");
+            ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
+                   "the panel fills the resized bar");
             ZCHECK_EQ(HTNOWHERE, b.m_pDockContext->m_nHitTest, "the resize is over");
         });
 

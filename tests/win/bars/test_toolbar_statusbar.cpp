@@ -20,7 +20,6 @@ std::string PaneText(HWND status, int pane) {
     return buf;
 }
 
-
 HWND DockBar(UINT id) {
     HWND h = nullptr;
     winui::OnUi([&] { h = Frame()->GetControlBar(id)->GetSafeHwnd(); });
@@ -29,8 +28,7 @@ HWND DockBar(UINT id) {
 
 bool MenuChecked(UINT id) {
     for (const winui::MenuItem& item : winui::MenuItems(1))
-        if (item.id == id)
-            return item.checked;
+        if (item.id == id) return item.checked;
     return false;
 }
 
@@ -73,11 +71,14 @@ int main() {
         winui::Scenario("docking at the bottom, at the left and back at the top", [&] {
             winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndToolBar, AFX_IDW_DOCKBAR_BOTTOM); });
             winui::Sync();
-            ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(tool), "DockControlBar moves the toolbar to the bottom dock bar");
-            ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the empty top dock bar takes no room");
+            ZCHECK_EQ(AFX_IDW_DOCKBAR_BOTTOM, ParentId(tool),
+                      "DockControlBar moves the toolbar to the bottom dock bar");
+            ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))),
+                      "the empty top dock bar takes no room");
             ZCHECK(winui::WindowRect(tool).top >= winui::WindowRect(Frame()->m_wndConfigBar.m_hWnd).bottom - 4,
                    "a bar docked later gets a row below the ones there");
-            ZCHECK(winui::WindowRect(tool).bottom <= winui::WindowRect(status).top, "both rows stay above the status bar");
+            ZCHECK(winui::WindowRect(tool).bottom <= winui::WindowRect(status).top,
+                   "both rows stay above the status bar");
             BOOL bHorz = FALSE, bVert = TRUE;
             winui::OnUi([&] {
                 bHorz = Frame()->m_wndToolBar.IsHorzDocked();
@@ -117,7 +118,8 @@ int main() {
             ZCHECK_EQ(AFX_IDW_DOCKBAR_FLOAT, ParentId(tool), "its dock bar is the floating one");
             ZCHECK_EQ(0, Height(winui::WindowRect(DockBar(AFX_IDW_DOCKBAR_TOP))), "the top dock bar empties");
             RECT rMini = winui::WindowRect(mini);
-            ZCHECK(rMini.left <= 300 && rMini.top <= 300 && rMini.right > 300, "the floating frame is where it was asked");
+            ZCHECK(rMini.left <= 300 && rMini.top <= 300 && rMini.right > 300,
+                   "the floating frame is where it was asked");
             winui::OnUi([&] { Frame()->m_wndToolBar.m_pDockContext->ToggleDocking(); });
             winui::Sync();
             ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(tool), "toggling docks it where it was docked last");
@@ -173,12 +175,15 @@ int main() {
             };
             dockTopAt(-60);
             ZCHECK_EQ(AFX_IDW_DOCKBAR_TOP, ParentId(config), "a bar docks in the dock bar it is dropped on");
-            ZCHECK(winui::WindowRect(config).bottom <= winui::WindowRect(tool).top, "dropped above the first row it gets a row above");
+            ZCHECK(winui::WindowRect(config).bottom <= winui::WindowRect(tool).top,
+                   "dropped above the first row it gets a row above");
             dockTopAt(200);
-            ZCHECK(winui::WindowRect(config).top >= winui::WindowRect(tool).bottom, "dropped below the last row it gets a row below");
+            ZCHECK(winui::WindowRect(config).top >= winui::WindowRect(tool).bottom,
+                   "dropped below the last row it gets a row below");
             dockTopAt(0);
             RECT rc = winui::WindowRect(config), rt2 = winui::WindowRect(tool);
-            ZCHECK(rc.top == rt2.top && rc.left >= rt2.right - 2, "dropped beside the toolbar it shares the toolbar's row");
+            ZCHECK(rc.top == rt2.top && rc.left >= rt2.right - 2,
+                   "dropped beside the toolbar it shares the toolbar's row");
             winui::OnUi([&] { Frame()->DockControlBar(&Frame()->m_wndConfigBar, AFX_IDW_DOCKBAR_BOTTOM); });
             winui::Sync();
             CheckLayout();
@@ -293,7 +298,8 @@ int main() {
                 info.cchTextMax = sizeof(buf);
                 info.iItem = (int)t.id;
                 SendMessageA(tool, WM_NOTIFY, AFX_IDW_TOOLBAR, (LPARAM)&info);
-                ZCHECK_EQ(std::string(t.tip), std::string(buf), "a button's tooltip is its string after the line break");
+                ZCHECK_EQ(std::string(t.tip), std::string(buf),
+                          "a button's tooltip is its string after the line break");
             }
             auto hot = [&](UINT idNew, DWORD flags) {
                 NMTBHOTITEM info = {};
@@ -320,8 +326,8 @@ int main() {
             int widths[4] = {parts[0], parts[1] - parts[0], parts[2] - parts[1], parts[3] - parts[2]};
             ZCHECK(widths[0] > widths[1] + widths[2] + widths[3], "the message pane takes the room left over");
             // The frame can be sized, so the bar ends in a size grip.
-        int gripRight = rcStatus.right - GetSystemMetrics(SM_CXVSCROLL);
-        ZCHECK(parts[3] <= gripRight && parts[3] >= gripRight - 8, "the indicators end at the size grip");
+            int gripRight = rcStatus.right - GetSystemMetrics(SM_CXVSCROLL);
+            ZCHECK(parts[3] <= gripRight && parts[3] >= gripRight - 8, "the indicators end at the size grip");
             winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); });
             winui::Sync();
             int parts2[8] = {};
@@ -330,7 +336,8 @@ int main() {
             ZCHECK_EQ(parts[3] - parts[2], parts2[3] - parts2[2], "the indicators keep their width");
 
             SetWindowTextA(status, "fps = 0.00");
-            ZCHECK_EQ(std::string("fps = 0.00"), PaneText(status, 0), "the status bar's window text is the message pane");
+            ZCHECK_EQ(std::string("fps = 0.00"), PaneText(status, 0),
+                      "the status bar's window text is the message pane");
             char buf[64] = "";
             GetWindowTextA(status, buf, sizeof(buf));
             ZCHECK_EQ(std::string("fps = 0.00"), std::string(buf), "and reads back from it");
@@ -393,8 +400,9 @@ int main() {
                         SetKeyboardState(state);
                         SendMessageA(status, WM_IDLEUPDATECMDUI, TRUE, 0);
                     });
-                    ZCHECK_EQ(std::string(on ? k.text : ""), PaneText(status, k.pane),
-                              std::string(k.text) + (on ? " shows while its key is on" : " is blank while its key is off"));
+                    ZCHECK_EQ(
+                        std::string(on ? k.text : ""), PaneText(status, k.pane),
+                        std::string(k.text) + (on ? " shows while its key is on" : " is blank while its key is off"));
                 }
             }
         });

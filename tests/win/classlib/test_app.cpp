@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#define IDR_TESTFRAME 128
-#define ID_TEST_VIEWONLY 32800
-#define ID_TEST_DOCONLY 32801
-#define ID_TEST_FRAMEONLY 32802
-#define ID_TEST_APPONLY 32803
-#define ID_TEST_ALL 32804
-#define ID_TEST_PASS 32805
-#define ID_TEST_DISABLED 32806
-#define ID_TEST_CHECKED 32807
-#define ID_TEST_UNHANDLED 32808
+#define IDR_TESTFRAME      128
+#define ID_TEST_VIEWONLY   32800
+#define ID_TEST_DOCONLY    32801
+#define ID_TEST_FRAMEONLY  32802
+#define ID_TEST_APPONLY    32803
+#define ID_TEST_ALL        32804
+#define ID_TEST_PASS       32805
+#define ID_TEST_DISABLED   32806
+#define ID_TEST_CHECKED    32807
+#define ID_TEST_UNHANDLED  32808
 #define IDP_MISSING_STRING 999
-#define WM_TEST_RUN (WM_APP + 10)
-#define IDW_PROBE_BAR 0xE8F0
+#define WM_TEST_RUN        (WM_APP + 10)
+#define IDW_PROBE_BAR      0xE8F0
 
 static const char kRegistryKey[] = "ClasslibTest Key";
 
@@ -50,8 +50,7 @@ public:
         return CDocument::OnNewDocument();
     }
     void Serialize(CArchive& ar) override {
-        if (ar.IsLoading())
-            g_nLoads++;
+        if (ar.IsLoading()) g_nLoads++;
     }
 
 protected:
@@ -61,16 +60,15 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestDoc, CDocument)
 BEGIN_MESSAGE_MAP(CTestDoc, CDocument)
-    ON_COMMAND(ID_TEST_DOCONLY, OnDocOnly)
-    ON_COMMAND(ID_TEST_ALL, OnAll)
+ON_COMMAND(ID_TEST_DOCONLY, OnDocOnly)
+ON_COMMAND(ID_TEST_ALL, OnAll)
 END_MESSAGE_MAP()
 
 class CTestView : public CScrollView {
     DECLARE_DYNCREATE(CTestView)
 public:
     void OnDraw(CDC*) override {
-        if (g_bSlowPaint)
-            ::Sleep(30);
+        if (g_bSlowPaint) ::Sleep(30);
     }
     void OnInitialUpdate() override {
         CScrollView::OnInitialUpdate();
@@ -100,14 +98,14 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestView, CScrollView)
 BEGIN_MESSAGE_MAP(CTestView, CScrollView)
-    ON_COMMAND(ID_TEST_VIEWONLY, OnViewOnly)
-    ON_COMMAND(ID_TEST_ALL, OnAll)
-    ON_COMMAND_EX(ID_TEST_PASS, OnPass)
-    ON_COMMAND(ID_TEST_DISABLED, OnDisabled)
-    ON_UPDATE_COMMAND_UI(ID_TEST_DISABLED, OnUpdateDisabled)
-    ON_COMMAND(ID_TEST_CHECKED, OnChecked)
-    ON_UPDATE_COMMAND_UI(ID_TEST_CHECKED, OnUpdateChecked)
-    ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_TEST_VIEWONLY, OnViewOnly)
+ON_COMMAND(ID_TEST_ALL, OnAll)
+ON_COMMAND_EX(ID_TEST_PASS, OnPass)
+ON_COMMAND(ID_TEST_DISABLED, OnDisabled)
+ON_UPDATE_COMMAND_UI(ID_TEST_DISABLED, OnUpdateDisabled)
+ON_COMMAND(ID_TEST_CHECKED, OnChecked)
+ON_UPDATE_COMMAND_UI(ID_TEST_CHECKED, OnUpdateChecked)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 // A bar that asks its frame for a layout from inside the layout, as
@@ -129,7 +127,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CReentrantBar, CWnd)
-    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 class CTestFrame : public CFrameWnd {
@@ -140,13 +138,10 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpcs) {
-        if (CFrameWnd::OnCreate(lpcs) == -1)
-            return -1;
+        if (CFrameWnd::OnCreate(lpcs) == -1) return -1;
         static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
-        if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2))
-            return -1;
-        if (!m_wndProbe.CreateEx(0, AFX_WND, "probe", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, m_hWnd,
-                                 (HMENU)IDW_PROBE_BAR))
+        if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 2)) return -1;
+        if (!m_wndProbe.CreateEx(0, AFX_WND, "probe", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, m_hWnd, (HMENU)IDW_PROBE_BAR))
             return -1;
         return 0;
     }
@@ -161,11 +156,11 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
-    ON_WM_CREATE()
-    ON_COMMAND(ID_TEST_FRAMEONLY, OnFrameOnly)
-    ON_COMMAND(ID_TEST_ALL, OnAll)
-    ON_COMMAND(ID_TEST_PASS, OnPass)
-    ON_MESSAGE(WM_TEST_RUN, OnTestRun)
+ON_WM_CREATE()
+ON_COMMAND(ID_TEST_FRAMEONLY, OnFrameOnly)
+ON_COMMAND(ID_TEST_ALL, OnAll)
+ON_COMMAND(ID_TEST_PASS, OnPass)
+ON_MESSAGE(WM_TEST_RUN, OnTestRun)
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {
@@ -180,8 +175,7 @@ public:
         CCommandLineInfo cmdInfo;
         ParseCommandLine(cmdInfo);
         m_nCmdShow = SW_SHOWMAXIMIZED;
-        if (!ProcessShellCommand(cmdInfo))
-            return FALSE;
+        if (!ProcessShellCommand(cmdInfo)) return FALSE;
         m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
         m_pMainWnd->UpdateWindow();
         g_hMainWnd = m_pMainWnd->m_hWnd;
@@ -189,8 +183,7 @@ public:
     }
     BOOL OnIdle(LONG lCount) override {
         BOOL bMore = CWinApp::OnIdle(lCount);
-        if (!bMore)
-            g_nIdle++;  // one whole idle pass done
+        if (!bMore) g_nIdle++;  // one whole idle pass done
         return bMore;
     }
 
@@ -200,10 +193,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
-    ON_COMMAND(ID_TEST_APPONLY, OnAppOnly)
-    ON_COMMAND(ID_TEST_ALL, OnAll)
-    ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
-    ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
+ON_COMMAND(ID_TEST_APPONLY, OnAppOnly)
+ON_COMMAND(ID_TEST_ALL, OnAll)
+ON_COMMAND(ID_FILE_NEW, CWinApp::OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, CWinApp::OnFileOpen)
 END_MESSAGE_MAP()
 
 CTestApp theApp;
@@ -252,8 +245,7 @@ static std::string MruItemText() {
 static std::string RegistryMru(int n) {
     std::string key = std::string("Software\\") + kRegistryKey + "\\Tester\\Recent File List";
     HKEY hKey;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return "";
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return "";
     char sz[MAX_PATH] = "";
     DWORD cb = sizeof(sz), type = 0;
     std::string entry = "File" + std::to_string(n);
@@ -308,7 +300,8 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK(AfxGetMainWnd() != nullptr && AfxGetMainWnd()->m_hWnd == hFrame,
            "another thread sees the application's main window");
     ZCHECK(::IsZoomed(hFrame), "the main window is shown maximised");
-    ZCHECK_EQ(g_strFileName + " - Tester", winui::Text(hFrame), "the title is the opened file's name, then the application");
+    ZCHECK_EQ(g_strFileName + " - Tester", winui::Text(hFrame),
+              "the title is the opened file's name, then the application");
     ZCHECK_EQ(1, g_nLoads, "the named file was read through the document's Serialize");
     ZCHECK_EQ(1, g_nInitialUpdates, "the view had one initial update");
 
@@ -396,7 +389,8 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         ttA.hdr.idFrom = ID_FILE_NEW;
         ttA.hdr.code = TTN_GETDISPINFOA;
         ::SendMessageA(hFrame, WM_NOTIFY, ID_FILE_NEW, (LPARAM)&ttA);
-        ZCHECK_EQ(std::string("New"), std::string(ttA.lpszText ? ttA.lpszText : ""), "a button's tip is its string's second line");
+        ZCHECK_EQ(std::string("New"), std::string(ttA.lpszText ? ttA.lpszText : ""),
+                  "a button's tip is its string's second line");
         TOOLTIPTEXTW ttW = {};
         ttW.hdr.hwndFrom = hFrame;
         ttW.hdr.idFrom = ID_TEST_ALL;
@@ -458,7 +452,8 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         CTestView* pView = static_cast<CTestView*>(Frame()->GetActiveView());
         pView->SetScrollSizes(MM_TEXT, CSize(3000, 2500));
         DWORD dwStyle = pView->GetStyle();
-        ZCHECK((dwStyle & WS_HSCROLL) && (dwStyle & WS_VSCROLL), "a drawing larger than the view shows both scroll bars");
+        ZCHECK((dwStyle & WS_HSCROLL) && (dwStyle & WS_VSCROLL),
+               "a drawing larger than the view shows both scroll bars");
         pView->SendMessage(WM_VSCROLL, SB_PAGEDOWN);
         pView->SendMessage(WM_HSCROLL, SB_LINEDOWN);
         CPoint pos = pView->GetScrollPosition();
@@ -512,8 +507,8 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ::WaitForSingleObject(pPainter->m_hThread, 5000);
     delete pPainter;
     g_bSlowPaint = false;
-    ZCHECK(nIdleDuring >= 2, "idle passes happen while the view is repainted without pause (" +
-                                 std::to_string(nIdleDuring) + ")");
+    ZCHECK(nIdleDuring >= 2,
+           "idle passes happen while the view is repainted without pause (" + std::to_string(nIdleDuring) + ")");
 
     // Ctrl+N: the same document, frame and view, a new initial update.
     CView* pViewBefore = nullptr;
@@ -572,7 +567,8 @@ static DWORD WINAPI DriveSecondRun(LPVOID) {
         ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
         return 0;
     }
-    ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(MainWnd()), "a start without a file shows an untitled document");
+    ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(MainWnd()),
+              "a start without a file shows an untitled document");
     ZCHECK_EQ("&1 " + g_strFileName, MruItemText(), "the recent-file list came back from the registry");
     ZCHECK_EQ(0u, MenuState(ID_FILE_MRU_FILE1) & MF_GRAYED, "and its entry is enabled");
     ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);

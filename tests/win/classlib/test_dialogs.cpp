@@ -50,7 +50,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTestSettings, CDialog)
-    ON_BN_CLICKED(IDC_T_BROWSE, OnBrowse)
+ON_BN_CLICKED(IDC_T_BROWSE, OnBrowse)
 END_MESSAGE_MAP()
 
 class CTestNumbers : public CDialog {
@@ -95,8 +95,8 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTestProgress, CDialog)
-    ON_WM_CLOSE()
-    ON_BN_CLICKED(IDC_T_PING, OnPing)
+ON_WM_CLOSE()
+ON_BN_CLICKED(IDC_T_PING, OnPing)
 END_MESSAGE_MAP()
 
 class CTestPanel : public CDialog {
@@ -114,7 +114,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CTestPanel, CDialog)
-    ON_WM_SIZE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 // Ends itself from OnInitDialog, before it is ever shown.
@@ -141,7 +141,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CDestroyedFromOutside, CDialog)
-    ON_MESSAGE(WM_TEST_DESTROY, OnKill)
+ON_MESSAGE(WM_TEST_DESTROY, OnKill)
 END_MESSAGE_MAP()
 
 // ---- A plain top-level window to own the modal dialogs
@@ -156,7 +156,6 @@ LRESULT CALLBACK hostProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     return DefWindowProcA(h, m, w, l);
 }
-
 
 // Runs the messages already queued, as an application's loop does,
 // giving a modeless dialog its keyboard handling.
@@ -185,25 +184,27 @@ void modalOkSavesAndValidates(HWND host) {
         int radioA = -1, radioB = -1, slider = -1, fast = -1, save = -1;
         std::string path;
     } seen;
-    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
-        seen.dlg = WaitDialog("Test Setting");
-        if (!seen.dlg) return;
-        seen.ownerEnabled = IsWindowEnabled(host);
-        seen.radioA = (int)Send(GetDlgItem(seen.dlg, IDC_T_RADIO_A), BM_GETCHECK);
-        seen.radioB = (int)Send(GetDlgItem(seen.dlg, IDC_T_RADIO_B), BM_GETCHECK);
-        seen.slider = (int)Send(GetDlgItem(seen.dlg, IDC_T_SLIDER), TBM_GETPOS);
-        seen.fast = (int)Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK);
-        seen.save = (int)Send(GetDlgItem(seen.dlg, IDC_T_CHECK_SAVE), BM_GETCHECK);
-        seen.path = Text(GetDlgItem(seen.dlg, IDC_T_PATH));
-        // The user picks x4, moves the slider, ticks "Speed first".
-        Click(seen.dlg, IDC_T_RADIO_B);
-        Send(GetDlgItem(seen.dlg, IDC_T_SLIDER), TBM_SETPOS, TRUE, 80);
-        Click(seen.dlg, IDC_T_CHECK_FAST);
-        PostMessageA(host, WM_HOST_PING, 0, 0);
-        WaitFor([&] { return Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
-        Click(seen.dlg, IDOK);
-        WaitGone(seen.dlg);
-    });
+    INT_PTR result =
+        RunModal([&] { return dlg.DoModal(); },
+                 [&] {
+                     seen.dlg = WaitDialog("Test Setting");
+                     if (!seen.dlg) return;
+                     seen.ownerEnabled = IsWindowEnabled(host);
+                     seen.radioA = (int)Send(GetDlgItem(seen.dlg, IDC_T_RADIO_A), BM_GETCHECK);
+                     seen.radioB = (int)Send(GetDlgItem(seen.dlg, IDC_T_RADIO_B), BM_GETCHECK);
+                     seen.slider = (int)Send(GetDlgItem(seen.dlg, IDC_T_SLIDER), TBM_GETPOS);
+                     seen.fast = (int)Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK);
+                     seen.save = (int)Send(GetDlgItem(seen.dlg, IDC_T_CHECK_SAVE), BM_GETCHECK);
+                     seen.path = Text(GetDlgItem(seen.dlg, IDC_T_PATH));
+                     // The user picks x4, moves the slider, ticks "Speed first".
+                     Click(seen.dlg, IDC_T_RADIO_B);
+                     Send(GetDlgItem(seen.dlg, IDC_T_SLIDER), TBM_SETPOS, TRUE, 80);
+                     Click(seen.dlg, IDC_T_CHECK_FAST);
+                     PostMessageA(host, WM_HOST_PING, 0, 0);
+                     WaitFor([&] { return Send(GetDlgItem(seen.dlg, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
+                     Click(seen.dlg, IDOK);
+                     WaitGone(seen.dlg);
+                 });
 
     ZCHECK(seen.dlg != nullptr, "the modal dialog appears");
     ZCHECK(!seen.ownerEnabled, "its owner is disabled while it runs");
@@ -235,20 +236,22 @@ void modalCancelPaths(HWND host) {
     // then cancels without a further save.
     std::string pathAfterBrowse;
     int radioBAfterBrowse = -1;
-    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Test Setting");
-        if (!d) return;
-        Click(d, IDC_T_RADIO_B);
-        WaitFor([&] { return Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK) == BST_CHECKED; });
-        Click(d, IDC_T_BROWSE);
-        WaitFor([&] { return Text(GetDlgItem(d, IDC_T_PATH)) == "C:\\chosen\\out.avi"; });
-        pathAfterBrowse = Text(GetDlgItem(d, IDC_T_PATH));
-        radioBAfterBrowse = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
-        Click(d, IDC_T_CHECK_FAST);  // changed after the browse, then cancelled
-        WaitFor([&] { return Send(GetDlgItem(d, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
-        PostKey(VK_ESCAPE, d);
-        WaitGone(d);
-    });
+    INT_PTR result =
+        RunModal([&] { return dlg.DoModal(); },
+                 [&] {
+                     HWND d = WaitDialog("Test Setting");
+                     if (!d) return;
+                     Click(d, IDC_T_RADIO_B);
+                     WaitFor([&] { return Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK) == BST_CHECKED; });
+                     Click(d, IDC_T_BROWSE);
+                     WaitFor([&] { return Text(GetDlgItem(d, IDC_T_PATH)) == "C:\\chosen\\out.avi"; });
+                     pathAfterBrowse = Text(GetDlgItem(d, IDC_T_PATH));
+                     radioBAfterBrowse = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
+                     Click(d, IDC_T_CHECK_FAST);  // changed after the browse, then cancelled
+                     WaitFor([&] { return Send(GetDlgItem(d, IDC_T_CHECK_FAST), BM_GETCHECK) == BST_CHECKED; });
+                     PostKey(VK_ESCAPE, d);
+                     WaitGone(d);
+                 });
     ZCHECK_EQ((INT_PTR)IDCANCEL, result, "Escape ends the dialog with IDCANCEL");
     ZCHECK_EQ(1, dlg.m_nBrowseClicks, "the button reached its handler through the message map");
     ZCHECK_EQ(std::string("C:\\chosen\\out.avi"), pathAfterBrowse, "loading after the browse shows the new path");
@@ -260,13 +263,14 @@ void modalCancelPaths(HWND host) {
 
     // The same object shows the saved state again; the close box cancels.
     int radioBNext = -1;
-    result = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Test Setting");
-        if (!d) return;
-        radioBNext = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
-        PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
-        WaitGone(d);
-    });
+    result = RunModal([&] { return dlg.DoModal(); },
+                      [&] {
+                          HWND d = WaitDialog("Test Setting");
+                          if (!d) return;
+                          radioBNext = (int)Send(GetDlgItem(d, IDC_T_RADIO_B), BM_GETCHECK);
+                          PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+                          WaitGone(d);
+                      });
     ZCHECK_EQ(1, radioBNext, "the next showing of the same object starts from its members");
     ZCHECK_EQ((INT_PTR)IDCANCEL, result, "the close box ends the dialog with IDCANCEL");
     ZCHECK(IsWindowEnabled(host), "the owner is enabled again");
@@ -280,27 +284,29 @@ void modalValidationFailureKeepsDialogOpen(HWND host) {
         BOOL dialogStillShown = FALSE, ownerEnabled = TRUE;
         HWND focusAfter = nullptr;
     } seen;
-    INT_PTR result = RunModal([&] { return dlg.DoModal(); }, [&] {
-        seen.dlg = WaitDialog("Test Setting");
-        if (!seen.dlg) return;
-        seen.slider = GetDlgItem(seen.dlg, IDC_T_SLIDER);
-        // A slider with a wider range than the member allows.
-        Send(seen.slider, TBM_SETRANGEMAX, TRUE, 200);
-        Send(seen.slider, TBM_SETPOS, TRUE, 150);
-        Click(seen.dlg, IDOK);
-        seen.box = WaitOwnedDialog(seen.dlg);
-        if (!seen.box) return;
-        seen.boxText = StaticTexts(seen.box);
-        seen.dialogStillShown = IsWindowVisible(seen.dlg);
-        seen.ownerEnabled = IsWindowEnabled(host);
-        PostMessageA(seen.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(seen.box, IDOK));
-        WaitGone(seen.box);
-        WaitFor([&] { return FocusOf(seen.dlg) == seen.slider; }, 3000);
-        seen.focusAfter = FocusOf(seen.dlg);
-        Send(seen.slider, TBM_SETPOS, TRUE, 60);
-        Click(seen.dlg, IDOK);
-        WaitGone(seen.dlg);
-    });
+    INT_PTR result = RunModal([&] { return dlg.DoModal(); },
+                              [&] {
+                                  seen.dlg = WaitDialog("Test Setting");
+                                  if (!seen.dlg) return;
+                                  seen.slider = GetDlgItem(seen.dlg, IDC_T_SLIDER);
+                                  // A slider with a wider range than the member allows.
+                                  Send(seen.slider, TBM_SETRANGEMAX, TRUE, 200);
+                                  Send(seen.slider, TBM_SETPOS, TRUE, 150);
+                                  Click(seen.dlg, IDOK);
+                                  seen.box = WaitOwnedDialog(seen.dlg);
+                                  if (!seen.box) return;
+                                  seen.boxText = StaticTexts(seen.box);
+                                  seen.dialogStillShown = IsWindowVisible(seen.dlg);
+                                  seen.ownerEnabled = IsWindowEnabled(host);
+                                  PostMessageA(seen.box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                               (LPARAM)GetDlgItem(seen.box, IDOK));
+                                  WaitGone(seen.box);
+                                  WaitFor([&] { return FocusOf(seen.dlg) == seen.slider; }, 3000);
+                                  seen.focusAfter = FocusOf(seen.dlg);
+                                  Send(seen.slider, TBM_SETPOS, TRUE, 60);
+                                  Click(seen.dlg, IDOK);
+                                  WaitGone(seen.dlg);
+                              });
     ZCHECK(seen.box != nullptr, "a value out of range shows a message box over the dialog");
     ZCHECK_EQ(std::string("Please enter an integer between 0 and 100."), seen.boxText, "with the range message");
     ZCHECK(seen.dialogStillShown, "the dialog stays open");
@@ -333,7 +339,13 @@ void modalFromMemoryAndEdgeCases() {
     words("Memory Dialog");
     *p++ = 8;
     words("MS Shell Dlg");
-    struct Item { DWORD style; short x, y, cx, cy; WORD id; WORD cls; const char* text; };
+    struct Item {
+        DWORD style;
+        short x, y, cx, cy;
+        WORD id;
+        WORD cls;
+        const char* text;
+    };
     Item items[] = {
         {WS_CHILD | WS_VISIBLE | SS_LEFT, 10, 10, 100, 10, 0xFFFF, 0x0082, "Built in memory"},
         {WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 35, 35, 50, 14, IDOK, 0x0080, "OK"},
@@ -357,13 +369,14 @@ void modalFromMemoryAndEdgeCases() {
     CDialog mem;
     ZCHECK(mem.InitModalIndirect(reinterpret_cast<LPCDLGTEMPLATEA>(buf)), "an in-memory template is accepted");
     std::string label;
-    INT_PTR result = RunModal([&] { return mem.DoModal(); }, [&] {
-        HWND d = WaitDialog("Memory Dialog");
-        if (!d) return;
-        label = StaticTexts(d);
-        PostKey(VK_RETURN, d);
-        WaitGone(d);
-    });
+    INT_PTR result = RunModal([&] { return mem.DoModal(); },
+                              [&] {
+                                  HWND d = WaitDialog("Memory Dialog");
+                                  if (!d) return;
+                                  label = StaticTexts(d);
+                                  PostKey(VK_RETURN, d);
+                                  WaitGone(d);
+                              });
     ZCHECK_EQ(std::string("Built in memory"), label, "the dialog shows the template's controls");
     ZCHECK_EQ((INT_PTR)IDOK, result, "Enter presses the default button");
 
@@ -371,10 +384,11 @@ void modalFromMemoryAndEdgeCases() {
     ZCHECK_EQ((INT_PTR)7, early.DoModal(), "EndDialog in OnInitDialog ends the dialog before it runs");
 
     CDestroyedFromOutside gone;
-    INT_PTR ended = RunModal([&] { return gone.DoModal(); }, [] {
-        HWND d = WaitDialog("Test Numbers");
-        if (d) PostMessageA(d, WM_TEST_DESTROY, 0, 0);
-    });
+    INT_PTR ended = RunModal([&] { return gone.DoModal(); },
+                             [] {
+                                 HWND d = WaitDialog("Test Numbers");
+                                 if (d) PostMessageA(d, WM_TEST_DESTROY, 0, 0);
+                             });
     ZCHECK_EQ((INT_PTR)-1, ended, "a modal dialog whose window is destroyed ends with -1");
     ZCHECK(gone.GetSafeHwnd() == nullptr, "and its object holds no window");
 
@@ -393,7 +407,10 @@ void dataExchangeBothWays() {
     HWND maybe = GetDlgItem(h, IDC_T_TRISTATE);
 
     // Loading: members to controls.
-    struct Load { int value; const char* text; };
+    struct Load {
+        int value;
+        const char* text;
+    };
     Load loads[] = {{0, "0"}, {-42, "-42"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}};
     dlg.m_nLow = INT_MIN;
     dlg.m_nHigh = INT_MAX;
@@ -406,11 +423,17 @@ void dataExchangeBothWays() {
     dlg.m_nMaybe = 2;
     dlg.UpdateData(FALSE);
     ZCHECK_EQ(std::string("some text"), Text(second), "a string member is shown as it is");
-    ZCHECK_EQ((LRESULT)BST_INDETERMINATE, SendMessageA(maybe, BM_GETCHECK, 0, 0), "a check value of 2 is indeterminate");
+    ZCHECK_EQ((LRESULT)BST_INDETERMINATE, SendMessageA(maybe, BM_GETCHECK, 0, 0),
+              "a check value of 2 is indeterminate");
 
     // Saving: controls to members, and the failures that stop the exchange.
     BoxAnswerer answers(h);
-    struct Save { const char* text; bool ok; int value; const char* message; };
+    struct Save {
+        const char* text;
+        bool ok;
+        int value;
+        const char* message;
+    };
     Save saves[] = {
         {"17", true, 17, nullptr},
         {"  -5 ", true, -5, nullptr},
@@ -479,8 +502,12 @@ void radioAndSliderExchange() {
     ZCHECK(!IsWindowVisible(h), "a template without WS_VISIBLE stays hidden");
     HWND a = GetDlgItem(h, IDC_T_RADIO_A), b = GetDlgItem(h, IDC_T_RADIO_B);
 
-    struct Radio { int load; LRESULT a, b; };
-    Radio radios[] = {{0, BST_CHECKED, BST_UNCHECKED}, {1, BST_UNCHECKED, BST_CHECKED}, {-1, BST_UNCHECKED, BST_UNCHECKED}};
+    struct Radio {
+        int load;
+        LRESULT a, b;
+    };
+    Radio radios[] = {
+        {0, BST_CHECKED, BST_UNCHECKED}, {1, BST_UNCHECKED, BST_CHECKED}, {-1, BST_UNCHECKED, BST_UNCHECKED}};
     for (auto& r : radios) {
         dlg.m_nMagnification = r.load;
         dlg.UpdateData(FALSE);
@@ -491,7 +518,10 @@ void radioAndSliderExchange() {
         ZCHECK_EQ(r.load, dlg.m_nMagnification, "saving gives the index back (-1 for none)");
     }
 
-    struct Slide { int load; int shown; };
+    struct Slide {
+        int load;
+        int shown;
+    };
     Slide slides[] = {{0, 0}, {100, 100}, {37, 37}, {250, 100}, {-3, 0}};
     for (auto& s : slides) {
         dlg.m_nSharpness = s.load;
@@ -564,7 +594,12 @@ void childPanel(HWND host) {
 
     // Keys in the panel: navigation stays with the panel, shortcuts go on
     // to the windows above it (the frame's accelerators).
-    struct KeyCase { UINT msg; WPARAM vk; bool panelTakesIt; const char* what; };
+    struct KeyCase {
+        UINT msg;
+        WPARAM vk;
+        bool panelTakesIt;
+        const char* what;
+    };
     KeyCase keys[] = {
         {WM_KEYDOWN, VK_TAB, true, "Tab is the panel's navigation"},
         {WM_SYSKEYDOWN, 'O', false, "an Alt shortcut passes on"},
@@ -585,7 +620,8 @@ void stringResources() {
     ZCHECK_EQ(std::string("Frames done: %d of %d"), std::string((const char*)s), "with its text");
     CString f;
     f.Format(IDS_T_GREETING, 3, 10);
-    ZCHECK_EQ(std::string("Frames done: 3 of 10"), std::string((const char*)f), "Format by string id formats that text");
+    ZCHECK_EQ(std::string("Frames done: 3 of 10"), std::string((const char*)f),
+              "Format by string id formats that text");
 }
 
 }  // namespace
@@ -598,7 +634,8 @@ int main() {
     zcheck::Scenario("string resources", stringResources);
     zcheck::Scenario("modal: OK saves and validates", [&] { modalOkSavesAndValidates(host); });
     zcheck::Scenario("modal: the cancel paths", [&] { modalCancelPaths(host); });
-    zcheck::Scenario("modal: a failed validation keeps the dialog open", [&] { modalValidationFailureKeepsDialogOpen(host); });
+    zcheck::Scenario("modal: a failed validation keeps the dialog open",
+                     [&] { modalValidationFailureKeepsDialogOpen(host); });
     zcheck::Scenario("modal: in-memory templates and edge cases", modalFromMemoryAndEdgeCases);
     zcheck::Scenario("data exchange in both directions", dataExchangeBothWays);
     zcheck::Scenario("radio and slider exchange", radioAndSliderExchange);

@@ -26,8 +26,8 @@ std::string folder() {
 }
 
 struct Answer {
-    std::string title;    // the dialog to wait for
-    std::string typed;    // what to type as the file name ("" to cancel)
+    std::string title;  // the dialog to wait for
+    std::string typed;  // what to type as the file name ("" to cancel)
     bool seen = false;
     bool ownerEnabled = true;
     std::string filterText;
@@ -109,7 +109,12 @@ void cancelReturnsIdCancel(HWND owner) {
 }
 
 void filterConversion() {
-    struct Case { const char* filter; const char* expect; size_t len; const char* what; };
+    struct Case {
+        const char* filter;
+        const char* expect;
+        size_t len;
+        const char* what;
+    };
     // Expected strings spelled with explicit zeros; len counts through the
     // final double zero.
     Case cases[] = {
@@ -144,8 +149,8 @@ struct LongAnswer {
     std::string title;
     std::string typed;
     bool seen = false;
-    std::string boxText;          // the message shown over the file dialog, if any
-    bool stayedOpen = false;      // the file dialog was still there after the message
+    std::string boxText;      // the message shown over the file dialog, if any
+    bool stayedOpen = false;  // the file dialog was still there after the message
 };
 
 DriverThread* answerLong(LongAnswer& a) {
@@ -173,8 +178,8 @@ DriverThread* answerLong(LongAnswer& a) {
 void longPathTyped(HWND owner) {
     struct Case {
         BOOL bOpen;
-        size_t length;       // of the typed path
-        bool relative;       // typed as a name in the dialog's folder
+        size_t length;  // of the typed path
+        bool relative;  // typed as a name in the dialog's folder
         bool refused;
         const char* what;
     } cases[] = {
@@ -189,7 +194,7 @@ void longPathTyped(HWND owner) {
     };
     const std::string dir = deepFolder(150);
     for (const Case& c : cases) {
-        bool bare = c.length == 256;   // no extension: the dialog adds ".avi"
+        bool bare = c.length == 256;  // no extension: the dialog adds ".avi"
         size_t stem = c.length - dir.size() - 1 - (bare ? 0 : 4);
         std::string name;
         while (name.size() < stem) name += name.size() % 50 == 49 ? '\\' : 'n';
@@ -222,8 +227,8 @@ void longPathTyped(HWND owner) {
 // The path buffer holds a path far longer than MAX_PATH, and the parts of
 // such a path come out whole.
 void longPathBuffer() {
-    std::string path = "C:\\" + std::string(200, 'a') + "\\" + std::string(200, 'b') + "\\" +
-                       std::string(200, 'c') + "\\clip.avi";
+    std::string path =
+        "C:\\" + std::string(200, 'a') + "\\" + std::string(200, 'b') + "\\" + std::string(200, 'c') + "\\clip.avi";
     CFileDialog dlg(TRUE, "avi", path.c_str());
     ZCHECK(dlg.m_ofn.nMaxFile >= 32768, "nMaxFile says how long a path the buffer holds");
     ZCHECK_EQ(path, std::string((const char*)dlg.GetPathName()), "a path of 617 characters is kept whole");

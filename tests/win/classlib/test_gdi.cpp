@@ -38,7 +38,11 @@ void frames3d() {
     Canvas c;
     const COLORREF hi = RGB(255, 0, 0), lo = RGB(0, 0, 255), white = RGB(255, 255, 255);
     c.dc.Draw3dRect(CRect(5, 5, 15, 12), hi, lo);
-    struct Px { int x, y; COLORREF want; const char* what; };
+    struct Px {
+        int x, y;
+        COLORREF want;
+        const char* what;
+    };
     Px px[] = {
         {5, 5, hi, "top-left corner takes the top-left colour"},
         {13, 5, hi, "top edge before the last column"},

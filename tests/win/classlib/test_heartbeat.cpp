@@ -12,12 +12,12 @@
 
 namespace {
 
-const UINT WM_SET_HEARTBEAT = WM_APP + 1;   // wParam: on or off
-const UINT WM_SET_REPAINT = WM_APP + 2;     // wParam: repaint for ever or not
+const UINT WM_SET_HEARTBEAT = WM_APP + 1;  // wParam: on or off
+const UINT WM_SET_REPAINT = WM_APP + 2;    // wParam: repaint for ever or not
 
-std::atomic<int> g_nIdlePasses{0};   // OnIdle calls with count 0
-std::atomic<int> g_nMessages{0};     // messages the loop took
-std::atomic<int> g_nTimers{0};       // thread timer messages among them
+std::atomic<int> g_nIdlePasses{0};  // OnIdle calls with count 0
+std::atomic<int> g_nMessages{0};    // messages the loop took
+std::atomic<int> g_nTimers{0};      // thread timer messages among them
 std::atomic<int> g_nPaints{0};
 std::atomic<bool> g_bRepaint{false};
 HANDLE g_hReady = nullptr;
@@ -34,7 +34,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CRepaintWnd, CWnd)
-    ON_WM_PAINT()
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class CBeatThread : public CWinThread {

@@ -47,7 +47,8 @@ static void TestRuntimeClasses() {
     CObject* pByName = CRuntimeClass::CreateObject("CShape");
     ZCHECK(pByName != nullptr && pByName->GetRuntimeClass() == RUNTIME_CLASS(CShape), "creation by name");
     delete pByName;
-    ZCHECK(RUNTIME_CLASS(CAbstractThing)->CreateObject() == nullptr, "a class without dynamic creation creates nothing");
+    ZCHECK(RUNTIME_CLASS(CAbstractThing)->CreateObject() == nullptr,
+           "a class without dynamic creation creates nothing");
     ZCHECK_EQ(std::string("CSquare"), std::string(RUNTIME_CLASS(CSquare)->m_lpszClassName), "the record's name");
     ZCHECK_EQ((int)sizeof(CSquare), RUNTIME_CLASS(CSquare)->m_nObjectSize, "the record's object size");
 
@@ -58,12 +59,12 @@ static void TestRuntimeClasses() {
 
 // ---- Message maps -------------------------------------------------------------------
 
-#define WM_TEST_CUSTOM (WM_APP + 1)
-#define ID_CMD_A 4001
+#define WM_TEST_CUSTOM     (WM_APP + 1)
+#define ID_CMD_A           4001
 #define ID_CMD_RANGE_FIRST 4010
-#define ID_CMD_RANGE_LAST 4019
-#define ID_CMD_DISABLED 4020
-#define IDC_CHILD_BUTTON 4030
+#define ID_CMD_RANGE_LAST  4019
+#define ID_CMD_DISABLED    4020
+#define IDC_CHILD_BUTTON   4030
 
 // The handlers a window's messages reached, in order.
 using Log = std::vector<std::string>;
@@ -87,8 +88,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpcs) {
         log.push_back("create");
-        if (CWnd::OnCreate(lpcs) == -1)
-            return -1;
+        if (CWnd::OnCreate(lpcs) == -1) return -1;
         return createResult;
     }
     afx_msg void OnSize(UINT nType, int cx, int cy) {
@@ -128,20 +128,20 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CProbeWnd, CWnd)
-    ON_WM_CREATE()
-    ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
-    ON_WM_NCHITTEST()
-    ON_WM_SETCURSOR()
-    ON_WM_CAPTURECHANGED()
-    ON_WM_ERASEBKGND()
-    ON_MESSAGE(WM_TEST_CUSTOM, OnCustom)
-    ON_COMMAND(ID_CMD_A, OnCmdA)
-    ON_COMMAND_RANGE(ID_CMD_RANGE_FIRST, ID_CMD_RANGE_LAST, OnCmdRange)
-    ON_COMMAND(ID_CMD_DISABLED, OnCmdDisabled)
-    ON_UPDATE_COMMAND_UI(ID_CMD_DISABLED, OnUpdateCmdDisabled)
-    ON_BN_CLICKED(IDC_CHILD_BUTTON, OnChildClicked)
-    ON_NOTIFY(NM_CLICK, IDC_CHILD_BUTTON, OnChildNotify)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_LBUTTONDOWN()
+ON_WM_NCHITTEST()
+ON_WM_SETCURSOR()
+ON_WM_CAPTURECHANGED()
+ON_WM_ERASEBKGND()
+ON_MESSAGE(WM_TEST_CUSTOM, OnCustom)
+ON_COMMAND(ID_CMD_A, OnCmdA)
+ON_COMMAND_RANGE(ID_CMD_RANGE_FIRST, ID_CMD_RANGE_LAST, OnCmdRange)
+ON_COMMAND(ID_CMD_DISABLED, OnCmdDisabled)
+ON_UPDATE_COMMAND_UI(ID_CMD_DISABLED, OnUpdateCmdDisabled)
+ON_BN_CLICKED(IDC_CHILD_BUTTON, OnChildClicked)
+ON_NOTIFY(NM_CLICK, IDC_CHILD_BUTTON, OnChildNotify)
 END_MESSAGE_MAP()
 
 // A derived window: its own entry for WM_SIZE wins over the base's, and a
@@ -163,13 +163,12 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CDerivedProbe, CProbeWnd)
-    ON_WM_SIZE()
-    ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
+ON_WM_SIZE()
+ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
 END_MESSAGE_MAP()
 
 static BOOL CreateProbe(CWnd& wnd, HWND hParent = nullptr, UINT nID = 0, DWORD dwStyle = WS_OVERLAPPEDWINDOW) {
-    if (hParent != nullptr)
-        dwStyle = WS_CHILD | WS_VISIBLE;
+    if (hParent != nullptr) dwStyle = WS_CHILD | WS_VISIBLE;
     return wnd.CreateEx(0, AFX_WND, "probe", dwStyle, 10, 10, 300, 200, hParent, (HMENU)(UINT_PTR)nID);
 }
 
@@ -209,7 +208,8 @@ static void TestDispatch() {
     ZCHECK(wnd.hdcErase == hdc, "OnEraseBkgnd gets a CDC of the message's context");
     ::ReleaseDC(h, hdc);
 
-    ZCHECK_EQ((LRESULT)3004, ::SendMessageA(h, WM_TEST_CUSTOM, 3, 4), "ON_MESSAGE passes both parameters back and forth");
+    ZCHECK_EQ((LRESULT)3004, ::SendMessageA(h, WM_TEST_CUSTOM, 3, 4),
+              "ON_MESSAGE passes both parameters back and forth");
 
     // Commands from menus or accelerators (no control window).
     wnd.log.clear();
@@ -280,7 +280,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CSubclassed, CWnd)
-    ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
+ON_MESSAGE(WM_SETTEXT, OnSetTextMsg)
 END_MESSAGE_MAP()
 
 static DWORD WINAPI LookupFromOtherThread(LPVOID p) {
@@ -311,8 +311,8 @@ static void TestHandleMaps() {
     ZCHECK(CWnd::FromHandle(nullptr) == nullptr, "no object for no window");
 
     // Taking over an existing control.
-    HWND hButton = ::CreateWindowExA(0, "BUTTON", "x", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 20, 20, h, (HMENU)56,
-                                     nullptr, nullptr);
+    HWND hButton =
+        ::CreateWindowExA(0, "BUTTON", "x", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 20, 20, h, (HMENU)56, nullptr, nullptr);
     CSubclassed sub;
     ZCHECK(sub.SubclassWindow(hButton), "an existing control can be subclassed");
     ZCHECK(CWnd::FromHandlePermanent(hButton) == &sub, "it maps to its new object");
@@ -369,7 +369,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CBarProbe, CWnd)
-    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
+ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 class CCountingWnd : public CWnd {
@@ -384,11 +384,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleMsg)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleMsg)
 END_MESSAGE_MAP()
 
-#define IDC_PUSH_HANDLED 500
-#define IDC_PUSH_UNHANDLED 501
+#define IDC_PUSH_HANDLED    500
+#define IDC_PUSH_UNHANDLED  501
 #define IDC_CHECK_UNHANDLED 502
 
 class CUpdateTarget : public CCmdTarget {
@@ -400,7 +400,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CUpdateTarget, CCmdTarget)
-    ON_UPDATE_COMMAND_UI(IDC_PUSH_HANDLED, OnUpdatePush)
+ON_UPDATE_COMMAND_UI(IDC_PUSH_HANDLED, OnUpdatePush)
 END_MESSAGE_MAP()
 
 static void TestWindowOperations() {
@@ -430,7 +430,8 @@ static void TestWindowOperations() {
     parent.RepositionBars(0, 0xffff, AFX_IDW_PANE_FIRST);
     pane.GetWindowRect(&rcPane);
     parent.ScreenToClient(&rcPane);
-    ZCHECK_EQ(CRect(0, 20, rcClient.right, rcClient.bottom - 30), rcPane, "the left-over pane fills what the bars leave");
+    ZCHECK_EQ(CRect(0, 20, rcClient.right, rcClient.bottom - 30), rcPane,
+              "the left-over pane fills what the bars leave");
     CRect rcTop;
     top.GetWindowRect(&rcTop);
     parent.ScreenToClient(&rcTop);

@@ -39,7 +39,7 @@ public:
 };
 
 BEGIN_MESSAGE_MAP(CPlaced, CDialog)
-    ON_MESSAGE(WM_TEST_MEASURE, OnMeasure)
+ON_MESSAGE(WM_TEST_MEASURE, OnMeasure)
 END_MESSAGE_MAP()
 
 HWND MakeOwner(int x, int y, int cx, int cy) {
@@ -79,7 +79,7 @@ enum Expect { kCentredOverOwner, kCentredOnWorkArea, kKeptInWorkArea, kMovedByIt
 struct ModalCase {
     const char* what;
     bool hasOwner;
-    RECT owner;        // x, y, width, height of the owner window
+    RECT owner;  // x, y, width, height of the owner window
     bool moveTo;
     bool showAtInit;
     Expect expect;
@@ -98,22 +98,22 @@ void ModalPlacement(const ModalCase& c) {
     if (owner) GetWindowRect(owner, &ownerRect);
     std::string where = std::string(c.what) + ": at " + Describe(seen) + ", owner " + Describe(ownerRect);
     switch (c.expect) {
-    case kCentredOverOwner:
-        ZCHECK(CentredOver(seen, ownerRect), where + " is centred over its owner");
-        break;
-    case kCentredOnWorkArea:
-        ZCHECK(CentredOver(seen, work), where + " is centred on the work area");
-        break;
-    case kKeptInWorkArea:
-        ZCHECK(Inside(seen, work), where + " stays inside the work area " + Describe(work));
-        ZCHECK(seen.right == work.right && seen.bottom == work.bottom, where + " is pushed to the nearest corner");
-        break;
-    case kMovedByItself:
-        ZCHECK(seen.left == work.left + 30 && seen.top == work.top + 40, where + " keeps the place it chose");
-        break;
-    case kNotMoved:
-        ZCHECK(!CentredOver(seen, ownerRect), where + " is not moved after it showed itself");
-        break;
+        case kCentredOverOwner:
+            ZCHECK(CentredOver(seen, ownerRect), where + " is centred over its owner");
+            break;
+        case kCentredOnWorkArea:
+            ZCHECK(CentredOver(seen, work), where + " is centred on the work area");
+            break;
+        case kKeptInWorkArea:
+            ZCHECK(Inside(seen, work), where + " stays inside the work area " + Describe(work));
+            ZCHECK(seen.right == work.right && seen.bottom == work.bottom, where + " is pushed to the nearest corner");
+            break;
+        case kMovedByItself:
+            ZCHECK(seen.left == work.left + 30 && seen.top == work.top + 40, where + " keeps the place it chose");
+            break;
+        case kNotMoved:
+            ZCHECK(!CentredOver(seen, ownerRect), where + " is not moved after it showed itself");
+            break;
     }
     if (owner) DestroyWindow(owner);
 }
@@ -144,7 +144,11 @@ int main() {
         {"modal over an owner", true, {200, 150, 600, 400}, false, false, kCentredOverOwner},
         {"modal over a small owner", true, {300, 300, 120, 80}, false, false, kCentredOverOwner},
         {"modal without an owner", false, {}, false, false, kCentredOnWorkArea},
-        {"modal over an owner in the corner", true, {work.right - 60, work.bottom - 40, 400, 300}, false, false,
+        {"modal over an owner in the corner",
+         true,
+         {work.right - 60, work.bottom - 40, 400, 300},
+         false,
+         false,
          kKeptInWorkArea},
         {"modal that moves itself", true, {200, 150, 600, 400}, true, false, kMovedByItself},
         {"modal that shows itself", true, {200, 150, 600, 400}, false, true, kNotMoved},

@@ -12,8 +12,7 @@ static const char kKey[] = "ClasslibTest Profile";
 static std::string RegString(const std::string& subKey, const char* value) {
     HKEY hKey;
     std::string path = std::string("Software\\") + kKey + "\\ProfileTest\\" + subKey;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
-        return "<no key>";
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS) return "<no key>";
     char sz[MAX_PATH] = "";
     DWORD cb = sizeof(sz), type = 0;
     LONG r = ::RegQueryValueExA(hKey, value, nullptr, &type, (LPBYTE)sz, &cb);
@@ -23,7 +22,8 @@ static std::string RegString(const std::string& subKey, const char* value) {
 
 static void TestProfile() {
     theApp.SetRegistryKey(kKey);
-    ZCHECK_EQ(std::string("ProfileTest"), std::string(theApp.m_pszProfileName), "the profile is named after the application");
+    ZCHECK_EQ(std::string("ProfileTest"), std::string(theApp.m_pszProfileName),
+              "the profile is named after the application");
     ZCHECK(theApp.WriteProfileString("Section", "Name", "value one"), "a string is written");
     ZCHECK_EQ(std::string("value one"), std::string(theApp.GetProfileString("Section", "Name")), "and read back");
     ZCHECK_EQ(std::string("value one"), RegString("Section", "Name"),
@@ -43,8 +43,7 @@ static void TestRecentFileOrder() {
     char szDir[MAX_PATH];
     ::GetTempPathA(MAX_PATH, szDir);
     std::string dir = szDir;
-    if (dir.back() != '\\')
-        dir += '\\';
+    if (dir.back() != '\\') dir += '\\';
     CRecentFileList list(0, "Recent File List", "File%d", 3);
     list.Add((dir + "a.avi").c_str());
     list.Add((dir + "b.avi").c_str());

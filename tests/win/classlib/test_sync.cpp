@@ -27,7 +27,8 @@ DWORD WINAPI tryThreeTimes(LPVOID p) {
 
 void recursiveAcrossThreads() {
     CCriticalSection cs;
-    Probe probe = {&cs, CreateEventA(nullptr, FALSE, FALSE, nullptr), CreateEventA(nullptr, FALSE, FALSE, nullptr), {-1, -1, -1}};
+    Probe probe = {
+        &cs, CreateEventA(nullptr, FALSE, FALSE, nullptr), CreateEventA(nullptr, FALSE, FALSE, nullptr), {-1, -1, -1}};
     ZCHECK(cs.Lock(), "the first Lock succeeds");
     ZCHECK(cs.Lock(), "the owner takes the lock again without blocking");
     HANDLE t = CreateThread(nullptr, 0, tryThreeTimes, &probe, 0, nullptr);
@@ -121,7 +122,10 @@ void semaphoreReleasedByAnotherThread() {
     ZCHECK(!sem.Unlock(), "releasing beyond its count fails");
 }
 
-struct TryArgs { CCriticalSection* cs; BOOL got; };
+struct TryArgs {
+    CCriticalSection* cs;
+    BOOL got;
+};
 
 DWORD WINAPI tryOnce(LPVOID p) {
     TryArgs* a = static_cast<TryArgs*>(p);

@@ -18,8 +18,7 @@ static UINT Worker(LPVOID pParam) {
     p->pSeen = pParam;
     p->pThreadSeen = AfxGetThread();
     p->dwThreadId = ::GetCurrentThreadId();
-    if (p->hGo != nullptr)
-        ::WaitForSingleObject(p->hGo, 5000);
+    if (p->hGo != nullptr) ::WaitForSingleObject(p->hGo, 5000);
     return 1234;
 }
 
@@ -102,7 +101,7 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CUiThread, CWinThread)
 BEGIN_MESSAGE_MAP(CUiThread, CWinThread)
-    ON_THREAD_MESSAGE(WM_PING, OnPing)
+ON_THREAD_MESSAGE(WM_PING, OnPing)
 END_MESSAGE_MAP()
 
 static void TestUserInterfaceThread() {
@@ -116,8 +115,7 @@ static void TestUserInterfaceThread() {
     DWORD tid = pThread->m_nThreadID;
     ::PostThreadMessageA(tid, WM_PING, 3, 0);
     ::PostThreadMessageA(tid, WM_PING, 4, 0);
-    for (int i = 0; i < 500 && g_nPings < 7; i++)
-        ::Sleep(10);
+    for (int i = 0; i < 500 && g_nPings < 7; i++) ::Sleep(10);
     ZCHECK_EQ(7, g_nPings.load(), "thread messages reach ON_THREAD_MESSAGE handlers in order");
     ZCHECK_EQ(tid, ::GetWindowThreadProcessId(g_hUiWnd, nullptr), "its window belongs to it");
     // Destroying its main window ends its message loop.

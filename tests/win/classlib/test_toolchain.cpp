@@ -20,11 +20,11 @@ int main() {
     wc.lpszClassName = "ZarnToolchainHost";
     ZCHECK(RegisterClassA(&wc) != 0, "the host window class registers");
 
-    HWND host = CreateWindowExA(0, "ZarnToolchainHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                10, 10, 300, 120, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND host = CreateWindowExA(0, "ZarnToolchainHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 120,
+                                nullptr, nullptr, wc.hInstance, nullptr);
     ZCHECK(host != nullptr, "the host window is created");
-    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, host,
-                               (HMENU)1, wc.hInstance, nullptr);
+    HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 200, 20, host, (HMENU)1,
+                               wc.hInstance, nullptr);
     ZCHECK(bar != nullptr, "the progress bar is created");
 
     SendMessageA(bar, PBM_SETRANGE32, 0, 100);

@@ -50,7 +50,11 @@ static void stringSearchAndExtract() {
     ZCHECK_EQ(3, path.Find("clips"), "Find of a substring");
     ZCHECK_EQ(2, path.FindOneOf("\\/"), "FindOneOf finds the first of a set");
 
-    struct Clamp { const char* what; CString got; const char* want; };
+    struct Clamp {
+        const char* what;
+        CString got;
+        const char* want;
+    };
     Clamp cases[] = {
         {"Left with more than the length", CString("abc").Left(10), "abc"},
         {"Left with a negative count", CString("abc").Left(-2), ""},
@@ -99,7 +103,8 @@ static void stringEditing() {
     CString list("avi;;bmp; mp4");
     int pos = 0;
     std::string tokens;
-    for (CString tok = list.Tokenize(";", pos); pos != -1; tok = list.Tokenize(";", pos)) tokens += "[" + tok.str() + "]";
+    for (CString tok = list.Tokenize(";", pos); pos != -1; tok = list.Tokenize(";", pos))
+        tokens += "[" + tok.str() + "]";
     ZCHECK_EQ(std::string("[avi][bmp][ mp4]"), tokens, "Tokenize skips empty fields and ends with -1");
 }
 
@@ -169,7 +174,11 @@ static void rectangles() {
     ZCHECK(r.CenterPoint() == CPoint(60, 45), "CenterPoint");
     ZCHECK(CRect(-3, -3, 0, 0).CenterPoint() == CPoint(-1, -1), "CenterPoint halves toward zero");
 
-    struct Hit { CPoint pt; bool inside; const char* what; };
+    struct Hit {
+        CPoint pt;
+        bool inside;
+        const char* what;
+    };
     Hit hits[] = {
         {CPoint(10, 20), true, "the top-left corner is inside"},
         {CPoint(109, 69), true, "the last pixel is inside"},

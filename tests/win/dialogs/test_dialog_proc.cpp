@@ -121,8 +121,18 @@ int main() {
         std::function<void()> act;
     } closers[] = {
         {"the close box", [&] { CloseBox(d); }},
-        {"Escape", [&] { SetForegroundWindow(d); SetFocus(d); PostKey(VK_ESCAPE); }},
-        {"Enter", [&] { SetForegroundWindow(d); SetFocus(d); PostKey(VK_RETURN); }},
+        {"Escape",
+         [&] {
+             SetForegroundWindow(d);
+             SetFocus(d);
+             PostKey(VK_ESCAPE);
+         }},
+        {"Enter",
+         [&] {
+             SetForegroundWindow(d);
+             SetFocus(d);
+             PostKey(VK_RETURN);
+         }},
         {"WM_CLOSE", [&] { PostMessageA(d, WM_CLOSE, 0, 0); }},
     };
     for (const auto& c : closers) {

@@ -51,9 +51,9 @@ struct Control {
     const char* cls;
     const char* text;
     int x, y, cx, cy;
-    DWORD style;       // these bits are set
-    DWORD notStyle;    // these are not
-    DWORD typeMask;    // the low style bits that hold the kind, and the kind
+    DWORD style;     // these bits are set
+    DWORD notStyle;  // these are not
+    DWORD typeMask;  // the low style bits that hold the kind, and the kind
     DWORD type;
 };
 
@@ -173,15 +173,16 @@ void FirstShowing() {
     CDialogSetting dlg(NULL);
     std::string shown1;
     dlg.m_strOutputFile = kPreset1;
-    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        ZCHECK(d != nullptr, "the settings dialog shows");
-        if (!d) return;
-        CheckTemplate(d);
-        shown1 = Shown(d);
-        PostKey(VK_RETURN);
-        ZCHECK(WaitGone(d), "Enter closes the dialog");
-    });
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); },
+                         [&] {
+                             HWND d = WaitDialog("Setting");
+                             ZCHECK(d != nullptr, "the settings dialog shows");
+                             if (!d) return;
+                             CheckTemplate(d);
+                             shown1 = Shown(d);
+                             PostKey(VK_RETURN);
+                             ZCHECK(WaitGone(d), "Enter closes the dialog");
+                         });
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, shown1, "the first showing's state");
     ZCHECK_EQ(IDOK, (int)r, "Enter on OK confirms");
     ZCHECK_EQ(std::string("x2 sharpness=50 output path=") + kPreset1, Members(dlg), "unchanged choices confirmed");
@@ -194,32 +195,34 @@ void CancelledBrowseAndEscape() {
     CDialogSetting dlg(NULL);
     std::string afterCancel;
     dlg.m_strOutputFile = kPreset2;
-    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        if (!d) return;
-        Click(d, IDC_RADIO_X4);
-        SetSlider(d, 80);
-        Click(d, IDC_CHECK_SPEED_FIRST);
-        WaitFor([&] { return IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
-        Click(d, IDC_BUTTON_BROWSE);
-        HWND save = WaitOwnedDialog(d);
-        ZCHECK(save != nullptr, "\"...\" opens a file dialog over the settings");
-        if (save) {
-            HWND nameBox = FileNameBox(save);
-            ZCHECK(nameBox != nullptr, "with a file-name box");
-            ZCHECK_EQ(std::string(""), Text(nameBox), "and no file name offered");
-            ZCHECK_EQ(std::string("Save As"), Text(save), "a save dialog");
-            HWND types = GetDlgItem(save, 0x470);   // the file-type list
-            ZCHECK(types != nullptr && SendMessageA(types, CB_GETCOUNT, 0, 0) == 1, "one file type");
-            ZCHECK_EQ(std::string("AVI files(*.avi)"), Text(types), "AVI files only");
-            PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            ZCHECK(WaitGone(save), "the file dialog cancels");
-        }
-        WaitFor([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
-        afterCancel = Shown(d);
-        PostKey(VK_ESCAPE);
-        ZCHECK(WaitGone(d), "Escape closes the dialog");
-    });
+    INT_PTR r =
+        RunModal([&] { return dlg.DoModal(); },
+                 [&] {
+                     HWND d = WaitDialog("Setting");
+                     if (!d) return;
+                     Click(d, IDC_RADIO_X4);
+                     SetSlider(d, 80);
+                     Click(d, IDC_CHECK_SPEED_FIRST);
+                     WaitFor([&] { return IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+                     Click(d, IDC_BUTTON_BROWSE);
+                     HWND save = WaitOwnedDialog(d);
+                     ZCHECK(save != nullptr, "\"...\" opens a file dialog over the settings");
+                     if (save) {
+                         HWND nameBox = FileNameBox(save);
+                         ZCHECK(nameBox != nullptr, "with a file-name box");
+                         ZCHECK_EQ(std::string(""), Text(nameBox), "and no file name offered");
+                         ZCHECK_EQ(std::string("Save As"), Text(save), "a save dialog");
+                         HWND types = GetDlgItem(save, 0x470);  // the file-type list
+                         ZCHECK(types != nullptr && SendMessageA(types, CB_GETCOUNT, 0, 0) == 1, "one file type");
+                         ZCHECK_EQ(std::string("AVI files(*.avi)"), Text(types), "AVI files only");
+                         PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                         ZCHECK(WaitGone(save), "the file dialog cancels");
+                     }
+                     WaitFor([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
+                     afterCancel = Shown(d);
+                     PostKey(VK_ESCAPE);
+                     ZCHECK(WaitGone(d), "Escape closes the dialog");
+                 });
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset2, afterCancel,
               "a cancelled \"...\" keeps x4, the slider and the path");
     ZCHECK_EQ(IDCANCEL, (int)r, "Escape does not confirm");
@@ -237,22 +240,24 @@ void ChosenFileAndCloseBox() {
     const std::string chosen = ExistingAvi("zarn chosen output.avi");
     std::string shown3, afterChoice;
     dlg.m_strOutputFile = kPreset3;
-    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        if (!d) return;
-        shown3 = Shown(d);
-        Click(d, IDC_RADIO_X2);
-        Click(d, IDC_CHECK_OUTPUT_FILE);
-        WaitFor([&] { return !IsChecked(d, IDC_CHECK_OUTPUT_FILE); }, 3000);
-        Click(d, IDC_BUTTON_BROWSE);
-        HWND save = WaitOwnedDialog(d);
-        ZCHECK(save != nullptr && FillFileDialog(save, chosen), "a file is chosen in the save dialog");
-        ZCHECK(WaitGone(save), "the save dialog closes on OK");
-        WaitFor([&] { return Text(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE)) != kPreset3; }, 3000);
-        afterChoice = Shown(d);
-        CloseBox(d);
-        ZCHECK(WaitGone(d), "the close box closes the dialog");
-    });
+    INT_PTR r =
+        RunModal([&] { return dlg.DoModal(); },
+                 [&] {
+                     HWND d = WaitDialog("Setting");
+                     if (!d) return;
+                     shown3 = Shown(d);
+                     Click(d, IDC_RADIO_X2);
+                     Click(d, IDC_CHECK_OUTPUT_FILE);
+                     WaitFor([&] { return !IsChecked(d, IDC_CHECK_OUTPUT_FILE); }, 3000);
+                     Click(d, IDC_BUTTON_BROWSE);
+                     HWND save = WaitOwnedDialog(d);
+                     ZCHECK(save != nullptr && FillFileDialog(save, chosen), "a file is chosen in the save dialog");
+                     ZCHECK(WaitGone(save), "the save dialog closes on OK");
+                     WaitFor([&] { return Text(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE)) != kPreset3; }, 3000);
+                     afterChoice = Shown(d);
+                     CloseBox(d);
+                     ZCHECK(WaitGone(d), "the close box closes the dialog");
+                 });
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset3, shown3,
               "the next showing shows what \"...\" saved, with the preset path");
     ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), afterChoice.c_str()) == 0,
@@ -269,17 +274,19 @@ void OkConfirms() {
     // What the showing before left: x2, 80, speed first, output off.
     Preset(dlg, 0, 80, TRUE, FALSE);
     dlg.m_strOutputFile = kPreset4;
-    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        if (!d) return;
-        Click(d, IDC_RADIO_X4);
-        SetSlider(d, 30);
-        Click(d, IDC_CHECK_SPEED_FIRST);
-        Click(d, IDC_CHECK_OUTPUT_FILE);
-        WaitFor([&] { return IsChecked(d, IDC_CHECK_OUTPUT_FILE) && !IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
-        Click(d, IDOK);
-        ZCHECK(WaitGone(d), "OK closes the dialog");
-    });
+    INT_PTR r = RunModal(
+        [&] { return dlg.DoModal(); },
+        [&] {
+            HWND d = WaitDialog("Setting");
+            if (!d) return;
+            Click(d, IDC_RADIO_X4);
+            SetSlider(d, 30);
+            Click(d, IDC_CHECK_SPEED_FIRST);
+            Click(d, IDC_CHECK_OUTPUT_FILE);
+            WaitFor([&] { return IsChecked(d, IDC_CHECK_OUTPUT_FILE) && !IsChecked(d, IDC_CHECK_SPEED_FIRST); }, 3000);
+            Click(d, IDOK);
+            ZCHECK(WaitGone(d), "OK closes the dialog");
+        });
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");
     ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset4, Members(dlg), "the confirmed choices");
 }
@@ -294,23 +301,24 @@ void OutOfRangeRefused() {
     std::string shown5;
     bool refused = false;
     dlg.m_strOutputFile = kPreset5;
-    INT_PTR r = RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        if (!d) return;
-        shown5 = Shown(d);
-        SendDlgItemMessageA(d, IDC_SLIDER_SHARPNESS, TBM_SETRANGEMAX, TRUE, 200);
-        SetSlider(d, 150);
-        Click(d, IDOK);
-        HWND box = WaitOtherDialog(d, 5000);
-        refused = box != nullptr && IsWindowVisible(d);
-        if (box) {
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            WaitGone(box);
-        }
-        SetSlider(d, 60);
-        Click(d, IDOK);
-        ZCHECK(WaitGone(d), "OK with 60 closes the dialog");
-    });
+    INT_PTR r = RunModal([&] { return dlg.DoModal(); },
+                         [&] {
+                             HWND d = WaitDialog("Setting");
+                             if (!d) return;
+                             shown5 = Shown(d);
+                             SendDlgItemMessageA(d, IDC_SLIDER_SHARPNESS, TBM_SETRANGEMAX, TRUE, 200);
+                             SetSlider(d, 150);
+                             Click(d, IDOK);
+                             HWND box = WaitOtherDialog(d, 5000);
+                             refused = box != nullptr && IsWindowVisible(d);
+                             if (box) {
+                                 PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                                 WaitGone(box);
+                             }
+                             SetSlider(d, 60);
+                             Click(d, IDOK);
+                             ZCHECK(WaitGone(d), "OK with 60 closes the dialog");
+                         });
     ZCHECK_EQ(std::string("x4 sharpness=30 output path=") + kPreset5, shown5, "the last confirmed choices");
     ZCHECK(refused, "a sharpness of 150 is refused with a message and the dialog stays open");
     ZCHECK_EQ(IDOK, (int)r, "OK confirms");

@@ -48,28 +48,29 @@ void LongPathInBrowse(CDialogSetting& dlg, const Typed& t) {
     std::string boxText, pathAfter;
     bool stayedOpen = false;
     dlg.m_strOutputFile = kPreset;
-    RunModal([&] { return dlg.DoModal(); }, [&] {
-        HWND d = WaitDialog("Setting");
-        if (!d) return;
-        Click(d, IDC_BUTTON_BROWSE);
-        HWND save = WaitOwnedDialog(d);
-        if (!save) return;
-        Send(FileNameBox(save), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.path.c_str()));
-        PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        HWND message = WaitOwnedDialog(save, 5000);
-        if (message) {
-            boxText = StaticTexts(message);
-            PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            WaitGone(message);
-        }
-        stayedOpen = IsWindow(save) && IsWindowVisible(save);
-        PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        WaitGone(save);
-        WaitFor([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
-        pathAfter = Text(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE));
-        PostKey(VK_ESCAPE, d);
-        WaitGone(d);
-    });
+    RunModal([&] { return dlg.DoModal(); },
+             [&] {
+                 HWND d = WaitDialog("Setting");
+                 if (!d) return;
+                 Click(d, IDC_BUTTON_BROWSE);
+                 HWND save = WaitOwnedDialog(d);
+                 if (!save) return;
+                 Send(FileNameBox(save), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.path.c_str()));
+                 PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                 HWND message = WaitOwnedDialog(save, 5000);
+                 if (message) {
+                     boxText = StaticTexts(message);
+                     PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+                     WaitGone(message);
+                 }
+                 stayedOpen = IsWindow(save) && IsWindowVisible(save);
+                 PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                 WaitGone(save);
+                 WaitFor([&] { return IsWindowEnabled(d) != FALSE; }, 3000);
+                 pathAfter = Text(GetDlgItem(d, IDC_EDIT_OUTPUT_FILE));
+                 PostKey(VK_ESCAPE, d);
+                 WaitGone(d);
+             });
     ZCHECK(boxText.find("too long") != std::string::npos, what + ": a message says the path is too long");
     ZCHECK(stayedOpen, what + ": the file dialog stays open for another path");
     ZCHECK_EQ(std::string(kPreset), pathAfter, what + ": the settings keep their output path");

@@ -53,8 +53,8 @@ inline bool MakeFile(const std::string& path, const std::string& content) {
 }
 
 inline std::string ReadFileBytes(const std::string& path) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return "<missing>";
     std::string out;
     char buf[4096];
@@ -113,8 +113,8 @@ inline void ProfileStrings(HKEY key, std::vector<std::string>& out) {
 inline std::vector<std::string> ProfileStrings() {
     std::vector<std::string> out;
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn", 0, KEY_READ,
-                      &key) == ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn", 0, KEY_READ, &key) ==
+        ERROR_SUCCESS) {
         ProfileStrings(key, out);
         RegCloseKey(key);
     }

@@ -5,16 +5,16 @@
 using namespace shelltest;
 
 static const char* const kTexts[] = {
-    nullptr,   // the icon (its text names the icon resource)
+    nullptr,  // the icon (its text names the icon resource)
     "Quilmor Version 0.1",
     "OK",
     "1.  Execute Zarn.exe.",
     "2. Open a \".avi\" video file from \"Menu->File->Open\".",
-    nullptr,   // step 5, checked by its parts below
+    nullptr,  // step 5, checked by its parts below
     "3. There will be a pop-up dialog, through which you set the magnification               factor, the "
     "sharpness of the result, and the position you want to put the          output video. Once you are done "
     "with these parameters, click OK to",
-    nullptr,   // step 4
+    nullptr,  // step 4
     "How to use",
     "proceed",
     "finished or the program is closed.",
@@ -24,10 +24,12 @@ static void CheckAboutBox(HWND about) {
     std::vector<std::string> texts = winui::ChildTexts(about);
     ZCHECK_EQ(sizeof(kTexts) / sizeof(kTexts[0]), texts.size(), "the about box has eleven controls");
     for (size_t i = 0; i < texts.size() && i < sizeof(kTexts) / sizeof(kTexts[0]); ++i)
-        if (kTexts[i]) ZCHECK_EQ(std::string(kTexts[i]), texts[i], "control " + std::to_string(i) + " of the about box");
+        if (kTexts[i])
+            ZCHECK_EQ(std::string(kTexts[i]), texts[i], "control " + std::to_string(i) + " of the about box");
     if (texts.size() == 11) {
         ZCHECK(texts[7].rfind("4. ", 0) == 0, "step 4 comes after step 3");
-        ZCHECK(texts[7].find("frame by frame") != std::string::npos, "step 4 says the video is enlarged frame by frame");
+        ZCHECK(texts[7].find("frame by frame") != std::string::npos,
+               "step 4 says the video is enlarged frame by frame");
         ZCHECK(texts[5].rfind("5. ", 0) == 0, "step 5 is numbered");
         ZCHECK(texts[5].find("\"resume/pause\"") != std::string::npos, "step 5 names the resume/pause button");
         ZCHECK(texts[5].find("\"stop\"") != std::string::npos, "step 5 names the stop button");

@@ -13,7 +13,6 @@ static bool Checked(int popup, UINT id) {
 
 int main() {
     return RunWithMainWindow([](HWND frame) {
-
         struct Case {
             UINT command;
             HWND bar;
@@ -39,7 +38,8 @@ int main() {
                    "the view takes the room of the hidden " + name + " (grew by " + std::to_string(grown) + ")");
 
             winui::Command(c.command);
-            ZCHECK(winui::WaitFor([&] { return IsWindowVisible(c.bar) != FALSE; }), "the item shows the " + name + " again");
+            ZCHECK(winui::WaitFor([&] { return IsWindowVisible(c.bar) != FALSE; }),
+                   "the item shows the " + name + " again");
             winui::Sync();
             ZCHECK(Checked(1, c.command), "the tick comes back");
             ZCHECK(winui::SameRect(before, winui::WindowRect(ViewWindow())), "the view is back to its size");
@@ -64,6 +64,7 @@ int main() {
         winui::Command(ID_VIEW_TOOLBAR);
         winui::Command(ID_VIEW_STATUS_BAR);
         winui::Sync();
-        ZCHECK(winui::SameRect(configBefore, winui::WindowRect(config)), "with both bars back the Config Panel is where it was");
+        ZCHECK(winui::SameRect(configBefore, winui::WindowRect(config)),
+               "with both bars back the Config Panel is where it was");
     });
 }

@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &before);
 
     return RunWithMainWindow([&](HWND frame) {
-
         ZCHECK_EQ(name + " - Zarn", winui::Text(frame), "the title names the file from the command line");
         ZCHECK(IsZoomed(frame), "the frame is maximised");
 
@@ -71,7 +70,8 @@ int main(int argc, char** argv) {
         ZCHECK_EQ(std::string("Untitled - Zarn"), winui::Text(frame), "Ctrl+N gives the untitled document");
         ZCHECK(winui::MainWindow() == frame && ViewWindow() == view, "Ctrl+N keeps the frame and the view");
         recent = RecentItems();
-        ZCHECK(recent.size() == 1 && recent[0].text.find(name) != std::string::npos, "the recent-file list keeps the file");
+        ZCHECK(recent.size() == 1 && recent[0].text.find(name) != std::string::npos,
+               "the recent-file list keeps the file");
         ZCHECK(ReadFileBytes(path) == content, "the video is still as it was");
 
         ZCHECK(winui::CloseProgram(), "closing the frame ends the program");

@@ -13,8 +13,8 @@ static HWND g_other = nullptr;
 static void SwitchAwayAndBack(HWND frame) {
     winui::OnUi([frame] {
         if (!g_other) {
-            g_other = CreateWindowExA(0, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, nullptr,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr);
+            g_other = CreateWindowExA(0, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, nullptr, nullptr,
+                                      GetModuleHandleA(nullptr), nullptr);
         }
         SetActiveWindow(g_other);
         SetFocus(g_other);
@@ -37,7 +37,6 @@ static int PictureRuns() {
 
 int main() {
     return RunWithMainWindow([](HWND frame) {
-
         int play = -1, pause = -1;
         winui::OnUi([&] {
             play = Frame()->m_nPlayImage;
@@ -53,7 +52,8 @@ int main() {
         winui::OnUi([] { Frame()->m_nRunState = 0; });
         SwitchAwayAndBack(frame);
         winui::Sync();
-        ZCHECK_EQ(play, winui::ToolbarButton(ID_PAUSE_RESUME).image, "while paused a focus gain shows the play picture");
+        ZCHECK_EQ(play, winui::ToolbarButton(ID_PAUSE_RESUME).image,
+                  "while paused a focus gain shows the play picture");
         ZCHECK_EQ(1, PictureRuns(), "the button's picture is the play triangle");
         ZCHECK(winui::ToolbarButton(ID_PAUSE_RESUME).exists, "the button keeps its command");
 

@@ -8,18 +8,20 @@ using namespace shelltest;
 // The text of a tooltip of the program that is shown now ("" for none).
 static std::string ShownTooltip() {
     std::string text;
-    winui::WaitWindowMatching([&](HWND hwnd) {
-        if (winui::ClassName(hwnd) != "tooltips_class32") return false;
-        text = winui::Text(hwnd);
-        if (text.empty()) {
-            char buf[256] = "";
-            TTTOOLINFOA ti = {};
-            ti.cbSize = sizeof(ti);
-            ti.lpszText = buf;
-            if (SendMessageA(hwnd, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) text = buf;
-        }
-        return !text.empty();
-    }, 0);
+    winui::WaitWindowMatching(
+        [&](HWND hwnd) {
+            if (winui::ClassName(hwnd) != "tooltips_class32") return false;
+            text = winui::Text(hwnd);
+            if (text.empty()) {
+                char buf[256] = "";
+                TTTOOLINFOA ti = {};
+                ti.cbSize = sizeof(ti);
+                ti.lpszText = buf;
+                if (SendMessageA(hwnd, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti))) text = buf;
+            }
+            return !text.empty();
+        },
+        0);
     return text;
 }
 
@@ -32,7 +34,6 @@ static POINT ButtonCentre(UINT command) {
 
 int main() {
     return RunWithMainWindow([](HWND) {
-
         struct Case {
             UINT command;
             const char* tip;
@@ -40,7 +41,7 @@ int main() {
         } cases[] = {
             {ID_FILE_OPEN, "Open", "Open an existing document"},
             {ID_PAUSE_RESUME, "", ""},
-            {ID_APP_ABOUT, "Open", nullptr},   // placeholder, replaced below
+            {ID_APP_ABOUT, "Open", nullptr},  // placeholder, replaced below
             {IDC_STOP, "", ""},
         };
         std::string aboutPrompt;
@@ -68,12 +69,14 @@ int main() {
                 bool shown = winui::WaitFor([&] { return ShownTooltip() == c.tip; }, 4000);
                 ZCHECK(shown, name + " shows the tooltip \"" + c.tip + "\" (shown: \"" + ShownTooltip() + "\")");
                 bool prompt = winui::WaitFor([&] { return winui::StatusPaneText(0) == c.prompt; }, 3000);
-                ZCHECK(prompt, name + " puts its prompt in the message pane (got \"" + winui::StatusPaneText(0) + "\")");
+                ZCHECK(prompt,
+                       name + " puts its prompt in the message pane (got \"" + winui::StatusPaneText(0) + "\")");
             } else {
                 winui::Pause(1500);
                 ZCHECK_EQ(std::string(), ShownTooltip(), name + " shows no tooltip");
                 std::string pane = winui::StatusPaneText(0);
-                ZCHECK(pane.empty() || pane == "Ready", name + " puts no prompt in the message pane (got \"" + pane + "\")");
+                ZCHECK(pane.empty() || pane == "Ready",
+                       name + " puts no prompt in the message pane (got \"" + pane + "\")");
             }
         }
         RECT vr = winui::WindowRect(ViewWindow());

@@ -7,7 +7,6 @@ using namespace shelltest;
 
 int main() {
     return RunWithMainWindow([](HWND frame) {
-
         // The keys reach the program's key table: Ctrl+O opens the open dialog.
         winui::Key('O', true);
         HWND open = winui::WaitDialog(nullptr, 5000);
@@ -68,11 +67,16 @@ int main() {
             bool ctrl, shift, alt;
             const char* name;
         } keys[] = {
-            {'S', true, false, false, "Ctrl+S"},      {'Z', true, false, false, "Ctrl+Z"},
-            {'X', true, false, false, "Ctrl+X"},      {'C', true, false, false, "Ctrl+C"},
-            {'V', true, false, false, "Ctrl+V"},      {VK_BACK, false, false, true, "Alt+Backspace"},
-            {VK_DELETE, false, true, false, "Shift+Delete"}, {VK_INSERT, true, false, false, "Ctrl+Insert"},
-            {VK_INSERT, false, true, false, "Shift+Insert"}, {VK_F6, false, false, false, "F6"},
+            {'S', true, false, false, "Ctrl+S"},
+            {'Z', true, false, false, "Ctrl+Z"},
+            {'X', true, false, false, "Ctrl+X"},
+            {'C', true, false, false, "Ctrl+C"},
+            {'V', true, false, false, "Ctrl+V"},
+            {VK_BACK, false, false, true, "Alt+Backspace"},
+            {VK_DELETE, false, true, false, "Shift+Delete"},
+            {VK_INSERT, true, false, false, "Ctrl+Insert"},
+            {VK_INSERT, false, true, false, "Shift+Insert"},
+            {VK_F6, false, false, false, "F6"},
             {VK_F6, false, true, false, "Shift+F6"},
         };
         for (const Case& k : keys) {

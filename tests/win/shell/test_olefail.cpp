@@ -28,7 +28,8 @@ int main() {
                 if (winui::ClassName(c) == "Button" && IsWindowVisible(c)) ++buttons;
             ZCHECK_EQ(1, buttons, "the box has one button");
             ZCHECK(GetDlgItem(box, IDOK) != nullptr, "the button is OK");
-            ZCHECK(winui::FindDialog("Untitled - Zarn") == nullptr && winui::WaitWindow(nullptr, "Untitled - Zarn", 200) == nullptr,
+            ZCHECK(winui::FindDialog("Untitled - Zarn") == nullptr &&
+                       winui::WaitWindow(nullptr, "Untitled - Zarn", 200) == nullptr,
                    "no main window is shown");
             winui::PressButton(box, IDOK);
             ZCHECK(winui::WaitFor([] { return winui::ProgramEnded(); }, 20000), "the program ends after OK");

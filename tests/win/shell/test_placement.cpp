@@ -25,8 +25,8 @@ void CheckPlace(HWND dlg, HWND frame, const std::string& name) {
     RECT work = {};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     RECT at = winui::WindowRect(dlg), over = winui::WindowRect(frame);
-    ZCHECK(CentredOver(at, over), name + " is centred over the main window: " + Describe(at) + " over " +
-                                      Describe(over));
+    ZCHECK(CentredOver(at, over),
+           name + " is centred over the main window: " + Describe(at) + " over " + Describe(over));
     ZCHECK(Inside(at, work), name + " lies inside the work area: " + Describe(at));
 }
 

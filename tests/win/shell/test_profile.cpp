@@ -7,9 +7,8 @@ using namespace shelltest;
 int main() {
     winui::ResetProfile();
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER,
-                        "Software\\Local AppWizard-Generated Applications\\Zarn\\Recent File List", 0, nullptr, 0,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Local AppWizard-Generated Applications\\Zarn\\Recent File List",
+                        0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         std::printf("cannot write the profile\n");
         return 2;
     }

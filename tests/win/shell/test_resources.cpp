@@ -58,8 +58,7 @@ static void CheckStrings() {
            "the About prompt ends with the tooltip \"About\"");
     // The program's own commands have no prompt and no tooltip, and the
     // failure box of the start-up shows no text.
-    for (UINT id : {100u, 1017u, 32771u, 32774u})
-        ZCHECK(!HasString(id), "no string " + std::to_string(id));
+    for (UINT id : {100u, 1017u, 32771u, 32774u}) ZCHECK(!HasString(id), "no string " + std::to_string(id));
 }
 
 static void CheckAccelerators() {
@@ -73,17 +72,18 @@ static void CheckAccelerators() {
         WORD key;
         WORD cmd;
     } expected[] = {
-        {FCONTROL, 'N', ID_FILE_NEW},       {FCONTROL, 'O', ID_FILE_OPEN},     {FCONTROL, 'S', ID_FILE_SAVE},
-        {FCONTROL, 'P', ID_FILE_PRINT},     {FCONTROL, 'Z', ID_EDIT_UNDO},     {FCONTROL, 'X', ID_EDIT_CUT},
-        {FCONTROL, 'C', ID_EDIT_COPY},      {FCONTROL, 'V', ID_EDIT_PASTE},    {FALT, VK_BACK, ID_EDIT_UNDO},
-        {FSHIFT, VK_DELETE, ID_EDIT_CUT},   {FCONTROL, VK_INSERT, ID_EDIT_COPY}, {FSHIFT, VK_INSERT, ID_EDIT_PASTE},
-        {0, VK_F6, ID_NEXT_PANE},           {FSHIFT, VK_F6, ID_PREV_PANE},
+        {FCONTROL, 'N', ID_FILE_NEW},     {FCONTROL, 'O', ID_FILE_OPEN},       {FCONTROL, 'S', ID_FILE_SAVE},
+        {FCONTROL, 'P', ID_FILE_PRINT},   {FCONTROL, 'Z', ID_EDIT_UNDO},       {FCONTROL, 'X', ID_EDIT_CUT},
+        {FCONTROL, 'C', ID_EDIT_COPY},    {FCONTROL, 'V', ID_EDIT_PASTE},      {FALT, VK_BACK, ID_EDIT_UNDO},
+        {FSHIFT, VK_DELETE, ID_EDIT_CUT}, {FCONTROL, VK_INSERT, ID_EDIT_COPY}, {FSHIFT, VK_INSERT, ID_EDIT_PASTE},
+        {0, VK_F6, ID_NEXT_PANE},         {FSHIFT, VK_F6, ID_PREV_PANE},
     };
     const int count = sizeof(expected) / sizeof(expected[0]);
     ZCHECK_EQ(count, n, "the key table has 14 entries");
     for (int i = 0; i < n && i < count; ++i) {
         std::string where = "key entry " + std::to_string(i);
-        ZCHECK_EQ((int)(FVIRTKEY | expected[i].mods), (int)(keys[i].fVirt & ~0x80), where + ": virtual key and modifiers");
+        ZCHECK_EQ((int)(FVIRTKEY | expected[i].mods), (int)(keys[i].fVirt & ~0x80),
+                  where + ": virtual key and modifiers");
         ZCHECK_EQ(expected[i].key, keys[i].key, where + ": key");
         ZCHECK_EQ(expected[i].cmd, keys[i].cmd, where + ": command");
     }
@@ -111,7 +111,8 @@ struct Picture {
 
 static Picture LoadPicture(UINT id) {
     Picture p;
-    HBITMAP bmp = static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    HBITMAP bmp =
+        static_cast<HBITMAP>(LoadImageA(Module(), MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!bmp) return p;
     DIBSECTION ds = {};
     GetObjectA(bmp, sizeof(ds), &ds);
@@ -186,7 +187,7 @@ struct GroupHeader {
 
 static std::vector<std::pair<int, int>> IconImages(UINT id) {
     std::vector<std::pair<int, int>> out;
-    HRSRC res = FindResourceA(Module(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));   // group icon
+    HRSRC res = FindResourceA(Module(), MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(14));  // group icon
     if (!res) return out;
     const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(Module(), res)));
     const GroupHeader* h = reinterpret_cast<const GroupHeader*>(data);
@@ -202,7 +203,8 @@ static void CheckIcons() {
         for (int bits : {4, 8, 24}) {
             bool found = false;
             for (auto& e : app) found |= e.first == size && e.second == bits;
-            ZCHECK(found, "the application icon has " + std::to_string(size) + " px at " + std::to_string(bits) + " bits");
+            ZCHECK(found,
+                   "the application icon has " + std::to_string(size) + " px at " + std::to_string(bits) + " bits");
         }
     std::vector<std::pair<int, int>> doc = IconImages(IDR_QELTYPE);
     ZCHECK(doc.size() == 2 && doc[0].second == 4 && doc[1].second == 4, "the document icon has two 16-colour images");
@@ -232,7 +234,8 @@ static void CheckVersion() {
         char* value = nullptr;
         std::string key = std::string("\\StringFileInfo\\040904b0\\") + field;
         bool ok = VerQueryValueA(info.data(), key.c_str(), reinterpret_cast<void**>(&value), &len) && value;
-        ZCHECK_EQ(std::string("Zarn.exe"), ok ? std::string(value) : std::string(), std::string(field) + " gives Zarn.exe");
+        ZCHECK_EQ(std::string("Zarn.exe"), ok ? std::string(value) : std::string(),
+                  std::string(field) + " gives Zarn.exe");
     }
 }
 

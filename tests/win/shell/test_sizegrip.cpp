@@ -12,9 +12,9 @@ using namespace shelltest;
 namespace {
 
 struct GripState {
-    bool styled = false;      // SBARS_SIZEGRIP
-    LRESULT hit = 0;          // hit test 3 pixels inside the bar's bottom-right corner
-    int lastPaneRight = 0;    // the right edge of the last pane
+    bool styled = false;    // SBARS_SIZEGRIP
+    LRESULT hit = 0;        // hit test 3 pixels inside the bar's bottom-right corner
+    int lastPaneRight = 0;  // the right edge of the last pane
     int clientRight = 0;
     bool gripDrawn = false;
 };

@@ -17,7 +17,7 @@ static void CheckFrame(HWND frame) {
 
 struct ExpectedItem {
     UINT id;
-    const char* text;   // nullptr for a separator
+    const char* text;  // nullptr for a separator
     bool enabled;
     bool checked;
 };
@@ -178,9 +178,9 @@ static void CheckStatusBar(HWND frame) {
         bool on[3] = {c.caps, c.num, c.scroll};
         for (int pane = 1; pane <= 3; ++pane) {
             int ink = PaneInk(sb, pane);
-            ZCHECK(on[pane - 1] ? ink > 0 : ink == 0,
-                   "indicator pane " + std::to_string(pane) + (on[pane - 1] ? " shows its text" : " is blank") +
-                       " (" + std::to_string(ink) + " dark pixels)");
+            ZCHECK(on[pane - 1] ? ink > 0 : ink == 0, "indicator pane " + std::to_string(pane) +
+                                                          (on[pane - 1] ? " shows its text" : " is blank") + " (" +
+                                                          std::to_string(ink) + " dark pixels)");
         }
     }
 }
@@ -213,7 +213,7 @@ static void CheckConfigBar(HWND frame) {
     ZCHECK(br.left <= client.left && br.right >= client.right, "the bar spans the width of the frame");
     RECT sr = winui::WindowRect(winui::StatusBar());
     ZCHECK(br.bottom <= sr.top + 2, "the bar lies above the status bar (bar bottom " + std::to_string(br.bottom) +
-                                         ", status bar top " + std::to_string(sr.top) + ")");
+                                        ", status bar top " + std::to_string(sr.top) + ")");
     RECT vr = winui::WindowRect(ViewWindow());
     ZCHECK(vr.bottom <= br.top, "the view ends above the bar");
 }

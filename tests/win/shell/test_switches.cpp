@@ -29,9 +29,15 @@ struct Case {
 // end it; /dde serves nothing here, so it ends too; the rest start it as
 // usual (an unknown switch is ignored).
 const Case kCases[] = {
-    {"/dde", kEnds},           {"/p", kEnds},         {"/pt", kEnds},
-    {"/Register", kEnds},      {"/Unregister", kEnds}, {"/Automation", kShowsWindow},
-    {"/Embedding", kShowsWindow}, {"/x", kShowsWindow}, {"-dde", kEnds},
+    {"/dde", kEnds},
+    {"/p", kEnds},
+    {"/pt", kEnds},
+    {"/Register", kEnds},
+    {"/Unregister", kEnds},
+    {"/Automation", kShowsWindow},
+    {"/Embedding", kShowsWindow},
+    {"/x", kShowsWindow},
+    {"-dde", kEnds},
 };
 
 const char kTraceFile[] = "switches_seh.log";

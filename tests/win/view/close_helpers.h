@@ -17,8 +17,7 @@ inline void CloseDuringRun(bool paused) {
     ZCHECK(StartRun(video, s), "the run is started");
     ZCHECK(WaitRunning() && winui::WaitFor([] { return FramesDone() >= 2; }, 120000), "frames are enlarged");
     if (paused) {
-        ZCHECK(winui::WaitFor([] { return winui::ToolbarButton(ID_PAUSE_RESUME).enabled; }),
-               "pause is enabled");
+        ZCHECK(winui::WaitFor([] { return winui::ToolbarButton(ID_PAUSE_RESUME).enabled; }), "pause is enabled");
         ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "the run is paused");
         winui::Sync();
         ZCHECK_EQ(0, RunState(), "the run is paused before the close");

@@ -7,16 +7,24 @@
 
 using namespace viewtest;
 
-static int PauseImage() { return OnView<int>([](CQelView*) { return Frame()->m_nPauseImage; }); }
-static int PlayImage() { return OnView<int>([](CQelView*) { return Frame()->m_nPlayImage; }); }
+static int PauseImage() {
+    return OnView<int>([](CQelView*) { return Frame()->m_nPauseImage; });
+}
+static int PlayImage() {
+    return OnView<int>([](CQelView*) { return Frame()->m_nPlayImage; });
+}
 static int ButtonImage() { return winui::ToolbarButton(ID_PAUSE_RESUME).image; }
-static CWinThread* LastWorker() { return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; }); }
+static CWinThread* LastWorker() {
+    return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; });
+}
 
 static bool WaitEnabled(UINT command, bool enabled) {
     return winui::WaitFor([command, enabled] { return winui::ToolbarButton(command).enabled == enabled; }, 10000);
 }
 
-static bool WaitFrames(int n) { return winui::WaitFor([n] { return FramesDone() >= n; }, 120000); }
+static bool WaitFrames(int n) {
+    return winui::WaitFor([n] { return FramesDone() >= n; }, 120000);
+}
 
 // Every worker ended from the window thread has returned by now.
 static bool EndedWorkersReturned() {
@@ -60,9 +68,9 @@ static void CheckFinishedAvi(const std::string& path, int doneAtStop, const char
 // The videos of the scenarios: a long one, so that a run can be acted on
 // while it goes, and a short one.
 struct Videos {
-    std::string folder;       // ends with a backslash
-    std::string longVideo;    // 600 frames of 160 x 120
-    std::string shortVideo;   // 5 frames of 64 x 48
+    std::string folder;      // ends with a backslash
+    std::string longVideo;   // 600 frames of 160 x 120
+    std::string shortVideo;  // 5 frames of 64 x 48
 };
 
 // A slow run (x4) into output.
@@ -209,16 +217,18 @@ static void OpenWhilePaused(const Videos& videos) {
 }
 
 int main() {
-    return viewtest::RunChecked(winui::AtMainWindow([](HWND) {
-        Videos videos;
-        videos.folder = TempFolder("control");
-        videos.longVideo = videos.folder + "long.avi";
-        videos.shortVideo = videos.folder + "short.avi";
-        ZCHECK(MakeVideo(videos.longVideo, 160, 120, 600), "a 600-frame 160 x 120 video is made");
-        ZCHECK(MakeVideo(videos.shortVideo, 64, 48, 5), "a 5-frame 64 x 48 video is made");
+    return viewtest::RunChecked(
+        winui::AtMainWindow([](HWND) {
+            Videos videos;
+            videos.folder = TempFolder("control");
+            videos.longVideo = videos.folder + "long.avi";
+            videos.shortVideo = videos.folder + "short.avi";
+            ZCHECK(MakeVideo(videos.longVideo, 160, 120, 600), "a 600-frame 160 x 120 video is made");
+            ZCHECK(MakeVideo(videos.shortVideo, 64, 48, 5), "a 5-frame 64 x 48 video is made");
 
-        Scenario("pause, resume and stop while paused", [&] { PauseResumeAndStopWhilePaused(videos); });
-        Scenario("stop while running", [&] { StopWhileRunning(videos); });
-        Scenario("open while paused", [&] { OpenWhilePaused(videos); });
-    }), LongRun());
+            Scenario("pause, resume and stop while paused", [&] { PauseResumeAndStopWhilePaused(videos); });
+            Scenario("stop while running", [&] { StopWhileRunning(videos); });
+            Scenario("open while paused", [&] { OpenWhilePaused(videos); });
+        }),
+        LongRun());
 }

@@ -77,9 +77,10 @@ void BmpImageNotWritten() {
     RunSettings s;
     s.output = folder + "no_such_folder\\out.avi";
     ZCHECK(StartRun(video, s), "File > Open with an output the AVI writer cannot make");
-    winui::AnswerMessageBox(IDOK, kMessageCaption);   // the BMP series instead
+    winui::AnswerMessageBox(IDOK, kMessageCaption);  // the BMP series instead
     std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption, 60000);
-    ZCHECK(text.find("clip_output00002.bmp") != std::string::npos && text.find("could not be written") != std::string::npos,
+    ZCHECK(text.find("clip_output00002.bmp") != std::string::npos &&
+               text.find("could not be written") != std::string::npos,
            "the user is told which image could not be written (" + text + ")");
     ZCHECK(WaitRunEnd(), "the run has ended");
     ZCHECK_EQ(2, FramesDone(), "after the two images before it");

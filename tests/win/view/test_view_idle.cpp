@@ -63,7 +63,6 @@ static std::string RateText() {
 
 int main() {
     return viewtest::RunChecked(winui::AtMainWindow([](HWND) {
-
         CheckPlaceholders("before any run");
         ZCHECK_EQ(std::string("fps = 0.00"), RateText(), "the status bar shows the rate 0 before any run");
 
@@ -133,9 +132,11 @@ int main() {
 
         // The progress bar: frames done over frame count, in percent, cut
         // toward zero; 0 without a frame count.
-        struct Case { int done, count, pos; };
-        const Case cases[] = {{1, 3, 33}, {2, 3, 66}, {7, 7, 100}, {0, 5, 0}, {4, 0, 0}, {0, 0, 0}, {1, 200, 0},
-                              {199, 200, 99}};
+        struct Case {
+            int done, count, pos;
+        };
+        const Case cases[] = {{1, 3, 33}, {2, 3, 66}, {7, 7, 100}, {0, 5, 0},
+                              {4, 0, 0},  {0, 0, 0},  {1, 200, 0}, {199, 200, 99}};
         for (const Case& c : cases) {
             winui::OnUi([&] {
                 View()->m_nFramesDone = c.done;

@@ -24,10 +24,12 @@ void TypeInOpenDialog(const Typed& t) {
     SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.path.c_str()));
     winui::PressButton(open, IDOK);
     HWND message = nullptr;
-    winui::WaitFor([&] {
-        message = winui::FindDialog();
-        return message != nullptr && message != open && GetWindow(message, GW_OWNER) == open;
-    }, 5000);
+    winui::WaitFor(
+        [&] {
+            message = winui::FindDialog();
+            return message != nullptr && message != open && GetWindow(message, GW_OWNER) == open;
+        },
+        5000);
     ZCHECK(message != nullptr && message != open, what + ": a message comes up over the open dialog");
     if (message && message != open) {
         ZCHECK(winui::StaticTexts(message).find("too long") != std::string::npos,

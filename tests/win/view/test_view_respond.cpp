@@ -62,9 +62,13 @@ void SleepIntoStep(int stepMs, int tryIndex) { winui::Pause((stepMs * (tryIndex 
 
 // The window thread's idle heartbeat (idle work even when the queue never
 // empties) runs during a run only.
-bool HeartbeatOn() { return OnView<bool>([](CQelView*) { return AfxGetThread()->IsIdleHeartbeatOn() != FALSE; }); }
+bool HeartbeatOn() {
+    return OnView<bool>([](CQelView*) { return AfxGetThread()->IsIdleHeartbeatOn() != FALSE; });
+}
 
-bool RunStopped() { return winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000); }
+bool RunStopped() {
+    return winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000);
+}
 
 void StopTries() {
     const std::string video = LongClip("respond_stop", 200);
@@ -85,8 +89,8 @@ void StopTries() {
         long after = Lines() - atClick;
         std::printf("stop try %d: %ld frames after the click, ended after %u ms\n", t + 1, after,
                     (unsigned)(GetTickCount() - clicked));
-        ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) +
-                               ": " + std::to_string(after) + " frames after the click)");
+        ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) + ": " +
+                               std::to_string(after) + " frames after the click)");
         AviFacts avi = ReadAvi(output);
         ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the stopped run's AVI file plays");
     }

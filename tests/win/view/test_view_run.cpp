@@ -17,7 +17,9 @@ static bool WaitWholeRun(CWinThread* before) {
     return started && WaitRunEnd();
 }
 
-static CWinThread* LastWorker() { return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; }); }
+static CWinThread* LastWorker() {
+    return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; });
+}
 
 // The mean difference of the enlarged frame, sampled at the centres of the
 // input's pixels, from the input: small when the enlargement shows the
@@ -26,8 +28,7 @@ static double MeanEnlargementError(int magnification) {
     double error = -1.0;
     winui::OnUi([&] {
         FrameImageInfo in, out;
-        if (!GetFrameImageInfo(View()->m_pInputImage, &in) || !GetFrameImageInfo(View()->m_pOutputImage, &out))
-            return;
+        if (!GetFrameImageInfo(View()->m_pInputImage, &in) || !GetFrameImageInfo(View()->m_pOutputImage, &out)) return;
         double sum = 0.0;
         long n = 0;
         for (int y = 2; y < in.height - 2; ++y)
@@ -95,15 +96,16 @@ static void CheckEnded(const char* when) {
     winui::Sync();
     ZCHECK(!winui::ToolbarButton(ID_PAUSE_RESUME).enabled && !winui::ToolbarButton(IDC_STOP).enabled,
            "pause/resume and stop are greyed at the end" + w);
-    ZCHECK(OnView<bool>([](CQelView* v) { return v->m_camCapture.m_pCapture == nullptr &&
-                                                 v->m_aviWriter.m_pWriter == nullptr; }),
+    ZCHECK(OnView<bool>([](CQelView* v) {
+               return v->m_camCapture.m_pCapture == nullptr && v->m_aviWriter.m_pWriter == nullptr;
+           }),
            "the reader and the writer are released at the end" + w);
 }
 
 // The test video of every scenario, in a folder of its own.
 struct Clip {
-    std::string folder;   // ends with a backslash
-    std::string video;    // a 5-frame 64 x 48 video in it
+    std::string folder;  // ends with a backslash
+    std::string video;   // a 5-frame 64 x 48 video in it
     HWND frame = nullptr;
 };
 
@@ -126,8 +128,7 @@ static void X2IntoPresetFile(const Clip& clip) {
     ZCHECK_EQ(5, avi.readFrames, "5 frames can be read back");
     ZCHECK(avi.fps > 29.99 && avi.fps < 30.01, "at 30 frames per second");
     ZCHECK_EQ(std::string("MP42"), avi.codec, "coded as MP42");
-    ZCHECK(avi.width == 128 && avi.height == 96 && avi.readWidth == 128 && avi.readHeight == 96,
-           "of 128 x 96 pixels");
+    ZCHECK(avi.width == 128 && avi.height == 96 && avi.readWidth == 128 && avi.readHeight == 96, "of 128 x 96 pixels");
 
     ZCHECK_EQ(5, FramesDone(), "5 frames are counted");
     ZCHECK(ShowsLastFrame(clip.video), "the view keeps the video's last frame");
@@ -311,7 +312,7 @@ static void TooSmall(const Clip& clip) {
 // video) must fit in 255 characters; one more refuses the run.
 static void LongImageNames(const Clip& clip) {
     struct NameCase {
-        size_t nameLength;   // of the longest image name
+        size_t nameLength;  // of the longest image name
         bool runs;
     };
     const NameCase cases[] = {{255, true}, {256, false}};
@@ -357,13 +358,11 @@ static void NoReadableFrame(const Clip& clip) {
         ConfirmSettings(setting, s);
         ZCHECK(WaitWholeRun(before), "the run of a video without frames ends by itself");
         ZCHECK_EQ(0, FramesDone(), "no frame is counted");
-        ZCHECK(OnView<bool>([](CQelView* v) { return v->m_pInputImage == nullptr; }),
-               "the view holds no frame");
+        ZCHECK(OnView<bool>([](CQelView* v) { return v->m_pInputImage == nullptr; }), "the view holds no frame");
         CheckEnded("no frame");
         HWND view = ViewWindow();
         winui::Pixels p = winui::Capture(view);
-        ZCHECK(p.count(RGB(0, 0, 0), 16, 16, 336, 256) > 320 * 200,
-               "the placeholders show again after the run");
+        ZCHECK(p.count(RGB(0, 0, 0), 16, 16, 336, 256) > 320 * 200, "the placeholders show again after the run");
     } else {
         // The reader may refuse such a file at once.
         ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK, kMessageCaption),
@@ -373,28 +372,30 @@ static void NoReadableFrame(const Clip& clip) {
 
 int main() {
     return viewtest::RunChecked(winui::AtMainWindow([](HWND frame) {
-        Clip clip;
-        clip.frame = frame;
-        clip.folder = TempFolder("run");
-        clip.video = clip.folder + "clip.avi";
-        ZCHECK(MakeVideo(clip.video, 64, 48, 5), "a 5-frame 64 x 48 video is made for the test");
+                                    Clip clip;
+                                    clip.frame = frame;
+                                    clip.folder = TempFolder("run");
+                                    clip.video = clip.folder + "clip.avi";
+                                    ZCHECK(MakeVideo(clip.video, 64, 48, 5),
+                                           "a 5-frame 64 x 48 video is made for the test");
 
-        const struct {
-            const char* name;
-            void (*run)(const Clip&);
-        } scenarios[] = {
-            {"x2 into the preset output file", X2IntoPresetFile},
-            {"padded rows (65 x 49)", PaddedRows},
-            {"a file that is no video", NotAVideo},
-            {"settings closed without OK", SettingsCancelled},
-            {"x4 with speed first", X4SpeedFirst},
-            {"no output file", NoOutputFile},
-            {"the writer cannot be created", WriterFails},
-            {"the output is the input", OutputIsInput},
-            {"a video too small to enlarge", TooSmall},
-            {"image names too long", LongImageNames},
-            {"a video without a readable frame", NoReadableFrame},
-        };
-        for (const auto& sc : scenarios) Scenario(sc.name, [&] { sc.run(clip); });
-    }), LongRun());
+                                    const struct {
+                                        const char* name;
+                                        void (*run)(const Clip&);
+                                    } scenarios[] = {
+                                        {"x2 into the preset output file", X2IntoPresetFile},
+                                        {"padded rows (65 x 49)", PaddedRows},
+                                        {"a file that is no video", NotAVideo},
+                                        {"settings closed without OK", SettingsCancelled},
+                                        {"x4 with speed first", X4SpeedFirst},
+                                        {"no output file", NoOutputFile},
+                                        {"the writer cannot be created", WriterFails},
+                                        {"the output is the input", OutputIsInput},
+                                        {"a video too small to enlarge", TooSmall},
+                                        {"image names too long", LongImageNames},
+                                        {"a video without a readable frame", NoReadableFrame},
+                                    };
+                                    for (const auto& sc : scenarios) Scenario(sc.name, [&] { sc.run(clip); });
+                                }),
+                                LongRun());
 }

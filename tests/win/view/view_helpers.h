@@ -63,28 +63,37 @@ T OnView(const std::function<T(CQelView*)>& read) {
     return value;
 }
 
-inline bool Running() { return OnView<bool>([](CQelView* v) { return v->m_bRunning != 0; }); }
-inline int FramesDone() { return OnView<int>([](CQelView* v) { return (int)v->m_nFramesDone; }); }
+inline bool Running() {
+    return OnView<bool>([](CQelView* v) { return v->m_bRunning != 0; });
+}
+inline int FramesDone() {
+    return OnView<int>([](CQelView* v) { return (int)v->m_nFramesDone; });
+}
 inline bool ProgressShown() {
     return OnView<bool>([](CQelView* v) { return v->m_dlgProc.m_hWnd && IsWindowVisible(v->m_dlgProc.m_hWnd); });
 }
-inline int ProgressFlag() { return OnView<int>([](CQelView* v) { return (int)v->m_dlgProc.m_bShown; }); }
+inline int ProgressFlag() {
+    return OnView<int>([](CQelView* v) { return (int)v->m_dlgProc.m_bShown; });
+}
 inline int ProgressPos() {
     HWND bar = OnView<HWND>([](CQelView* v) { return v->m_dlgProc.m_ctrlProgress.m_hWnd; });
     return bar ? (int)SendMessageA(bar, PBM_GETPOS, 0, 0) : -1;
 }
-inline int RunState() { return OnView<int>([](CQelView*) { return Frame()->m_nRunState; }); }
+inline int RunState() {
+    return OnView<int>([](CQelView*) { return Frame()->m_nRunState; });
+}
 
 // The worker of the last run has returned (or there never was one).
 inline bool WorkerDone() {
-    return OnView<bool>([](CQelView* v) {
-        return !v->m_pWorker || WaitForSingleObject(v->m_pWorker->m_hThread, 0) == WAIT_OBJECT_0;
-    });
+    return OnView<bool>(
+        [](CQelView* v) { return !v->m_pWorker || WaitForSingleObject(v->m_pWorker->m_hThread, 0) == WAIT_OBJECT_0; });
 }
 
 // Waits until a run has started (its worker set the running flag) and until
 // it has ended by itself.
-inline bool WaitRunning(int timeoutMs = 20000) { return winui::WaitFor([] { return Running(); }, timeoutMs); }
+inline bool WaitRunning(int timeoutMs = 20000) {
+    return winui::WaitFor([] { return Running(); }, timeoutMs);
+}
 inline bool WaitRunEnd(int timeoutMs = 120000) {
     return winui::WaitFor([] { return !Running() && WorkerDone(); }, timeoutMs);
 }
@@ -140,8 +149,8 @@ inline std::string TempFolder(const char* name) {
 inline bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 inline std::string ReadBytes(const std::string& path, size_t limit = (size_t)-1) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                           nullptr);
+    HANDLE h =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE) return std::string();
     std::string out;
     char buf[65536];
@@ -190,11 +199,11 @@ inline bool MakeVideo(const std::string& path, int width, int height, int frames
 // What the headers of an AVI file say, and what a reader gets out of it.
 struct AviFacts {
     bool headers = false;
-    int headerFrames = -1;     // total frames of the main header
-    double fps = 0.0;          // rate / scale of the video stream header
-    std::string codec;         // the stream's compression code
-    int width = -1, height = -1;   // of the main header
-    int readFrames = -1;       // frames a reader decodes
+    int headerFrames = -1;        // total frames of the main header
+    double fps = 0.0;             // rate / scale of the video stream header
+    std::string codec;            // the stream's compression code
+    int width = -1, height = -1;  // of the main header
+    int readFrames = -1;          // frames a reader decodes
     int readWidth = -1, readHeight = -1;
 };
 
@@ -255,7 +264,7 @@ struct RunSettings {
     bool x4 = false;
     bool speedFirst = false;
     bool saveOutput = true;
-    std::string output;        // empty: keep the path the view preset
+    std::string output;  // empty: keep the path the view preset
 };
 
 // File > Open through the menu command, the open dialog answered with the
