@@ -11,7 +11,7 @@ class CDialogProc : public CDialog {
     DECLARE_DYNAMIC(CDialogProc)
 
 public:
-    explicit CDialogProc(CWnd* pParent = NULL);
+    explicit CDialogProc(CWnd* pParent = nullptr);
     ~CDialogProc() override;
 
     enum { IDD = IDD_PROGRESS };

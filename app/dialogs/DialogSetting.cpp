@@ -49,7 +49,7 @@ BOOL CDialogSetting::IsUsableOutputPath(const CString& path) {
 void CDialogSetting::OnBrowseOutputFile() {
     UpdateData(TRUE);
 
-    CFileDialog dlg(FALSE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
+    CFileDialog dlg(FALSE, "avi", nullptr, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
     if (dlg.DoModal() != IDOK) return;
 
     CString strPath = dlg.GetPathName();

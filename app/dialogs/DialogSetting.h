@@ -10,7 +10,7 @@ class CDialogSetting : public CDialog {
     DECLARE_DYNAMIC(CDialogSetting)
 
 public:
-    explicit CDialogSetting(CWnd* pParent = NULL);
+    explicit CDialogSetting(CWnd* pParent = nullptr);
     ~CDialogSetting() override;
 
     enum { IDD = IDD_SETTING };

@@ -9,7 +9,7 @@ class CConfigDialog : public CDialog {
     DECLARE_DYNAMIC(CConfigDialog)
 
 public:
-    explicit CConfigDialog(CWnd* pParent = NULL);
+    explicit CConfigDialog(CWnd* pParent = nullptr);
     ~CConfigDialog() override;
 
     enum { IDD = IDD_CONFIG_PANEL };

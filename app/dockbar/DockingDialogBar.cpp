@@ -13,7 +13,7 @@ CDockingDialogBar::CDockingDialogBar()
       m_nEdgeWidth(0),
       m_nLeadGap(0),
       m_nSideGap(0),
-      m_pPanel(NULL),
+      m_pPanel(nullptr),
       m_nFloatTopGap(0) {
     m_brushFace.CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
     m_cxMinTrack = ::GetSystemMetrics(SM_CXMIN);
@@ -46,16 +46,16 @@ BOOL CDockingDialogBar::IsHorzSide() const {
 BOOL CDockingDialogBar::Create(CWnd* pParentWnd, CDialog* pPanel, const CString& title, UINT nID, DWORD dwStyle) {
     m_dwStyle = dwStyle & CBRS_ALL;
 
-    CString wndClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
-                                           static_cast<HBRUSH>(m_brushFace.GetSafeHandle()), NULL);
+    CString wndClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                           static_cast<HBRUSH>(m_brushFace.GetSafeHandle()), nullptr);
     // The bar's own child id is 0: nID names the panel's template only.
-    if (!CWnd::Create(wndClass, title, dwStyle, CRect(0, 0, 0, 0), pParentWnd, 0, NULL)) return FALSE;
+    if (!CWnd::Create(wndClass, title, dwStyle, CRect(0, 0, 0, 0), pParentWnd, 0, nullptr)) return FALSE;
 
     m_pPanel = pPanel;
     m_pPanel->Create(nID, this);
 
     CRect rectPanel;
-    if (m_pPanel->GetSafeHwnd() != NULL) m_pPanel->GetWindowRect(&rectPanel);
+    if (m_pPanel->GetSafeHwnd() != nullptr) m_pPanel->GetWindowRect(&rectPanel);
     int w = rectPanel.Width();
     int h = rectPanel.Height() - 10;
     m_sizeFloating = CSize(w, h);
@@ -67,15 +67,15 @@ BOOL CDockingDialogBar::Create(CWnd* pParentWnd, CDialog* pPanel, const CString&
 // Docked bars span the frame's top dock bar (or left dock bar) plus 4 pixels:
 // the dock bar places its bars 2 pixels before its own edge.
 CSize CDockingDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
-    CControlBar* pTop = NULL;
-    CControlBar* pLeft = NULL;
-    if (m_pDockSite != NULL) {
+    CControlBar* pTop = nullptr;
+    CControlBar* pLeft = nullptr;
+    if (m_pDockSite != nullptr) {
         pTop = m_pDockSite->GetControlBar(AFX_IDW_DOCKBAR_TOP);
         pLeft = m_pDockSite->GetControlBar(AFX_IDW_DOCKBAR_LEFT);
     }
     CRect rectTop, rectLeft;
-    if (pTop != NULL && pTop->GetSafeHwnd() != NULL) pTop->GetWindowRect(&rectTop);
-    if (pLeft != NULL && pLeft->GetSafeHwnd() != NULL) pLeft->GetWindowRect(&rectLeft);
+    if (pTop != nullptr && pTop->GetSafeHwnd() != nullptr) pTop->GetWindowRect(&rectTop);
+    if (pLeft != nullptr && pLeft->GetSafeHwnd() != nullptr) pLeft->GetWindowRect(&rectLeft);
     int nHorzLength = bStretch ? 32767 : rectTop.Width() + 4;
     int nVertLength = bStretch ? 32767 : rectLeft.Height() + 4;
 
@@ -86,14 +86,14 @@ CSize CDockingDialogBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
 
 CSize CDockingDialogBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
     BOOL bFloating = IsFloating();
-    CWnd* pFloatFrame = NULL;
-    if (bFloating && GetParent() != NULL) pFloatFrame = GetParent()->GetParent();
+    CWnd* pFloatFrame = nullptr;
+    if (bFloating && GetParent() != nullptr) pFloatFrame = GetParent()->GetParent();
     // The floating frame may be sized by its corners as well.
-    if (pFloatFrame != NULL) pFloatFrame->ModifyStyle(MFS_4THICKFRAME, 0, 0);
+    if (pFloatFrame != nullptr) pFloatFrame->ModifyStyle(MFS_4THICKFRAME, 0, 0);
 
     if (dwMode & (LM_HORZDOCK | LM_VERTDOCK)) {
-        SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        if (m_pDockSite != NULL) m_pDockSite->RecalcLayout(TRUE);
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        if (m_pDockSite != nullptr) m_pDockSite->RecalcLayout(TRUE);
         return CControlBar::CalcDynamicLayout(nLength, dwMode);
     }
     if (dwMode & LM_MRUWIDTH) return m_sizeFloating;
@@ -101,7 +101,7 @@ CSize CDockingDialogBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
         m_sizeFloating.cx = nLength;
         return CSize(nLength, m_sizeFloating.cy);
     }
-    if (bFloating && m_pDockContext != NULL && pFloatFrame != NULL) {
+    if (bFloating && m_pDockContext != nullptr && pFloatFrame != nullptr) {
         UINT nHit = m_pDockContext->m_nHitTest;
         if (nHit == HTTOPLEFT || nHit == HTTOPRIGHT || nHit == HTBOTTOMLEFT || nHit == HTBOTTOMRIGHT) {
             CPoint pt;
@@ -204,7 +204,7 @@ void CDockingDialogBar::OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lp
 // for the new side and fits the panel in the nested position change.
 void CDockingDialogBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
     Default();
-    if (!::IsWindow(m_hWnd) || m_pPanel == NULL || !::IsWindow(m_pPanel->GetSafeHwnd())) return;
+    if (!::IsWindow(m_hWnd) || m_pPanel == nullptr || !::IsWindow(m_pPanel->GetSafeHwnd())) return;
     if (m_bInFrameChange) {
         CRect rectClient;
         GetClientRect(&rectClient);
@@ -216,7 +216,7 @@ void CDockingDialogBar::OnWindowPosChanged(WINDOWPOS* lpwndpos) {
         return;
     m_bInFrameChange = TRUE;
     m_nDockSide = nID;
-    SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     m_bInFrameChange = FALSE;
 }
 
@@ -236,7 +236,7 @@ BOOL CDockingDialogBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     (void)pWnd;
     (void)message;
     if (nHitTest == HTSIZE && !m_bDragging) {
-        ::SetCursor(::LoadCursor(NULL, IsHorzSide() ? IDC_SIZENS : IDC_SIZEWE));
+        ::SetCursor(::LoadCursor(nullptr, IsHorzSide() ? IDC_SIZENS : IDC_SIZEWE));
         return TRUE;
     }
     return static_cast<BOOL>(Default());
@@ -245,13 +245,13 @@ BOOL CDockingDialogBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 void CDockingDialogBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     if (m_bDragging) return;
     BOOL bFloating = IsFloating();
-    if (nHitTest == HTSYSMENU && !bFloating && GetDockingFrame() != NULL) {
+    if (nHitTest == HTSYSMENU && !bFloating && GetDockingFrame() != nullptr) {
         GetDockingFrame()->ShowControlBar(this, FALSE, FALSE);
-    } else if (nHitTest == HTMINBUTTON && !bFloating && m_pDockContext != NULL) {
+    } else if (nHitTest == HTMINBUTTON && !bFloating && m_pDockContext != nullptr) {
         m_pDockContext->ToggleDocking();
-    } else if (nHitTest == HTCAPTION && !bFloating && m_pDockBar != NULL && m_pDockContext != NULL) {
+    } else if (nHitTest == HTCAPTION && !bFloating && m_pDockBar != nullptr && m_pDockContext != nullptr) {
         m_pDockContext->StartDrag(point);
-    } else if (nHitTest == HTSIZE && !bFloating && m_pDockSite != NULL) {
+    } else if (nHitTest == HTSIZE && !bFloating && m_pDockSite != nullptr) {
         BeginEdgeDrag();
     } else {
         Default();
@@ -260,7 +260,7 @@ void CDockingDialogBar::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 
 void CDockingDialogBar::OnLButtonDown(UINT nFlags, CPoint point) {
     (void)nFlags;
-    if (m_pDockBar != NULL && m_pDockContext != NULL) {
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr) {
         ClientToScreen(&point);
         m_pDockContext->StartDrag(point);
     } else {
@@ -271,7 +271,7 @@ void CDockingDialogBar::OnLButtonDown(UINT nFlags, CPoint point) {
 void CDockingDialogBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
     (void)nFlags;
     (void)point;
-    if (m_pDockBar != NULL && m_pDockContext != NULL)
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr)
         m_pDockContext->ToggleDocking();
     else
         Default();
@@ -279,7 +279,7 @@ void CDockingDialogBar::OnLButtonDblClk(UINT nFlags, CPoint point) {
 
 void CDockingDialogBar::OnNcLButtonDblClk(UINT nHitTest, CPoint point) {
     (void)point;
-    if (m_pDockBar != NULL && m_pDockContext != NULL && nHitTest == HTCAPTION)
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && nHitTest == HTCAPTION)
         m_pDockContext->ToggleDocking();
     else
         Default();
@@ -296,7 +296,7 @@ void CDockingDialogBar::OnSize(UINT nType, int cx, int cy) {
 
 void CDockingDialogBar::BeginEdgeDrag() {
     SetCapture();
-    RedrawWindow(NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     m_pDockSite->LockWindowUpdate();
     m_ptDragStart = m_rectEdge.CenterPoint();
     m_rectDrag = m_rectEdge;
@@ -308,7 +308,7 @@ void CDockingDialogBar::BeginEdgeDrag() {
 // Inverts a rectangle given in the bar's window coordinates on the frame
 // window; the second call with the same rectangle restores the screen.
 void CDockingDialogBar::XorDragRect(const CRect& rect) {
-    if (m_pDockSite == NULL || m_pDockSite->GetSafeHwnd() == NULL) return;
+    if (m_pDockSite == nullptr || m_pDockSite->GetSafeHwnd() == nullptr) return;
     CRect rectBar, rectFrame;
     GetWindowRect(&rectBar);
     m_pDockSite->GetWindowRect(&rectFrame);
@@ -316,13 +316,13 @@ void CDockingDialogBar::XorDragRect(const CRect& rect) {
     rc.OffsetRect(rectBar.left - rectFrame.left, rectBar.top - rectFrame.top);
     rc.DeflateRect(1, 1);
 
-    CDC* pDC = m_pDockSite->GetDCEx(NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (pDC == NULL) return;
+    CDC* pDC = m_pDockSite->GetDCEx(nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (pDC == nullptr) return;
     CBrush* pBrush = CDC::GetHalftoneBrush();
-    CBrush* pOldBrush = NULL;
-    if (pBrush != NULL) pOldBrush = pDC->SelectObject(pBrush);
+    CBrush* pOldBrush = nullptr;
+    if (pBrush != nullptr) pOldBrush = pDC->SelectObject(pBrush);
     pDC->PatBlt(rc.left, rc.top, rc.Width(), rc.Height(), PATINVERT);
-    if (pOldBrush != NULL) pDC->SelectObject(pOldBrush);
+    if (pOldBrush != nullptr) pDC->SelectObject(pOldBrush);
     m_pDockSite->ReleaseDC(pDC);
 }
 
@@ -361,10 +361,10 @@ void CDockingDialogBar::OnLButtonUp(UINT nFlags, CPoint point) {
 
 void CDockingDialogBar::EndEdgeDrag(BOOL bApply) {
     XorDragRect(m_rectDrag);
-    ::LockWindowUpdate(NULL);
+    ::LockWindowUpdate(nullptr);
     m_bDragging = FALSE;
     ReleaseCapture();
-    if (!bApply || m_pDockSite == NULL) return;
+    if (!bApply || m_pDockSite == nullptr) return;
 
     BOOL bHorz = IsHorzSide();
     int t = bHorz ? m_nHorzThickness : m_nVertThickness;
@@ -400,9 +400,9 @@ void CDockingDialogBar::EndEdgeDrag(BOOL bApply) {
 // Another window taking the capture cancels an edge drag; the thickness
 // stays as it was.
 void CDockingDialogBar::OnCaptureChanged(CWnd* pWnd) {
-    if (m_bDragging && (pWnd == NULL || pWnd->GetSafeHwnd() != m_hWnd)) {
+    if (m_bDragging && (pWnd == nullptr || pWnd->GetSafeHwnd() != m_hWnd)) {
         XorDragRect(m_rectDrag);
-        ::LockWindowUpdate(NULL);
+        ::LockWindowUpdate(nullptr);
         m_bDragging = FALSE;
         // The capture has already moved on; only take it back from the bar.
         if (::GetCapture() == m_hWnd) ReleaseCapture();
@@ -419,9 +419,9 @@ void CDockingDialogBar::OnNcPaint() {
         dc.Draw3dRect(&m_rectEdge, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
     }
     DrawDecorations();
-    InvalidateRect(NULL, TRUE);
+    InvalidateRect(nullptr, TRUE);
 }
 
 void CDockingDialogBar::DrawDecorations() {
-    if (!(m_dwStyle & CBRS_FLOATING) && m_pDockSite != NULL) m_pDockSite->RecalcLayout(TRUE);
+    if (!(m_dwStyle & CBRS_FLOATING) && m_pDockSite != nullptr) m_pDockSite->RecalcLayout(TRUE);
 }

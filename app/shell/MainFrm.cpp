@@ -18,7 +18,7 @@ static UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-CMainFrame::CMainFrame() : m_dlgConfig(NULL) {
+CMainFrame::CMainFrame() : m_dlgConfig(nullptr) {
     m_nRunState = 1;
     m_nPlayImage = 0;
     m_nPauseImage = 0;

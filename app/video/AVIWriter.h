@@ -22,7 +22,7 @@ public:
     // Appends one frame, an IplImage* of 3 channels of 8 bits at the size
     // given to Init; true when the frame went to the file. False, with
     // nothing written, for any other image (another size, another layout,
-    // NULL), while no file is open, when the encoder fails, and when the
+    // nullptr), while no file is open, when the encoder fails, and when the
     // disk holding the file has too little room left for this frame and
     // the finishing of the file (see DiskRoom.h): the caller then ends the
     // run and calls Release, which finishes a file of the frames so far.
@@ -32,7 +32,7 @@ public:
     // after this. Does nothing when no file is open.
     void Release();
 
-    AVIWriterHandle* m_pWriter;  // NULL while no file is open
+    AVIWriterHandle* m_pWriter;  // nullptr while no file is open
 
     CAVIWriter(const CAVIWriter&) = delete;
     CAVIWriter& operator=(const CAVIWriter&) = delete;

@@ -39,7 +39,7 @@ struct CamCaptureHandle {
         if (frame) cvReleaseImage(&frame);
     }
 
-    // Reads and converts the next frame; NULL when there is none.
+    // Reads and converts the next frame; nullptr when there is none.
     IplImage* Next() {
         IplImage* next = Decode();
         if (!next || !packets.isOpened()) return next;
@@ -86,7 +86,7 @@ struct CamCaptureHandle {
         if (!frame) frame = cvCreateImage(cvSize(width, height), IPL_DEPTH_8U, 3);
     }
 
-    // The decoder's next frame in the frame image; NULL when there is none.
+    // The decoder's next frame in the frame image; nullptr when there is none.
     IplImage* Decode() {
         // Once the decoder has given a colour frame of the frame image's
         // size, it decodes straight into the frame image's padded rows: the

@@ -23,7 +23,7 @@ public:
 
     // The next frame as an IplImage* (3 channels of 8 bits, blue-green-red,
     // rows padded to 4 bytes), owned by the reader and valid until the next
-    // read or Release; NULL at the end of the video, when a frame cannot be
+    // read or Release; nullptr at the end of the video, when a frame cannot be
     // read (a truncated or damaged file ends there) or when nothing is open.
     // Each frame comes at its own size: in a video whose frame size changes
     // mid-stream (JPEG, MPEG-4 part 2 and H.264 pictures), a frame of
@@ -36,7 +36,7 @@ public:
 
     // Reads the next frame like GetFrameAsIplImage and returns its pixel
     // data, setting width, height, bits per pixel (channels x 8) and the byte
-    // size (row step x height); NULL at the end, the outputs left untouched.
+    // size (row step x height); nullptr at the end, the outputs left untouched.
     unsigned char* GetFrameBits(int& width, int& height, int& bitsPerPixel, int& byteSize);
 
     // Properties of the open video, truncated toward zero; 0 when nothing is
@@ -48,7 +48,7 @@ public:
     // Closes the capture; does nothing when nothing is open.
     void Release();
 
-    CamCaptureHandle* m_pCapture;  // NULL while nothing is open
+    CamCaptureHandle* m_pCapture;  // nullptr while nothing is open
 
     CCamCapture(const CCamCapture&) = delete;
     CCamCapture& operator=(const CCamCapture&) = delete;

@@ -18,7 +18,7 @@ long long FreeBytesAt(const char* hostPath);
 long long RoomForNextFrame(int width, int height, long long frames);
 
 // The query the writer asks before each frame, replaceable so that tests
-// can play a nearly full disk; NULL puts FreeBytesAt back. Returns the query
+// can play a nearly full disk; nullptr puts FreeBytesAt back. Returns the query
 // it replaces.
 typedef long long (*FreeSpaceQuery)(const char* hostPath);
 FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query);

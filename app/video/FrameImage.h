@@ -25,7 +25,7 @@ struct FrameImageInfo {
 // Fills *info from image; false (and *info untouched) for a null image.
 bool GetFrameImageInfo(const IplImage* image, FrameImageInfo* info);
 
-// A new 3-channel 8-bit image of width x height (cvCreateImage); NULL when
+// A new 3-channel 8-bit image of width x height (cvCreateImage); nullptr when
 // the size is not positive or memory cannot be had.
 IplImage* CreateFrameImage(int width, int height);
 
@@ -38,7 +38,7 @@ void CopyFrameImage(const IplImage* src, IplImage* dst);
 // wide and as high as dst, or nothing is copied.
 void CopyFrameImageLeft(const IplImage* src, IplImage* dst);
 
-// Releases the image (cvReleaseImage) and sets *image to NULL; a null
+// Releases the image (cvReleaseImage) and sets *image to nullptr; a null
 // pointer or image is ignored.
 void ReleaseFrameImage(IplImage** image);
 

@@ -29,12 +29,12 @@ END_MESSAGE_MAP()
 CQelView::CQelView()
     : m_bRunning(0),
       m_csRun(1, 1),
-      m_pInputImage(NULL),
-      m_pOutputImage(NULL),
-      m_pWriterImage(NULL),
+      m_pInputImage(nullptr),
+      m_pOutputImage(nullptr),
+      m_pWriterImage(nullptr),
       m_dFps(0.0),
-      m_pStatusBar(NULL),
-      m_pWorker(NULL),
+      m_pStatusBar(nullptr),
+      m_pWorker(nullptr),
       m_nOutputMode(0),
       m_nFrameCount(0),
       m_nFramesDone(0),
@@ -42,21 +42,21 @@ CQelView::CQelView()
       m_nOutputHeight(0),
       m_dMagnification(2.0),
       m_nMode(1),
-      m_dlgSetting(NULL),
-      m_dlgProc(NULL),
-      m_pEngine(NULL),
+      m_dlgSetting(nullptr),
+      m_dlgProc(nullptr),
+      m_pEngine(nullptr),
       m_nInputWidth(0),
       m_nInputHeight(0),
       m_dwRunWorkerId(0),
       m_nRunLockOwner(0),
       m_bPauseHeld(FALSE),
       m_bFirstUpdateDone(FALSE),
-      m_hFramePainted(::CreateEventA(NULL, FALSE, FALSE, NULL)),
+      m_hFramePainted(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       m_nPaintsAsked(0),
       m_nPaintsDone(0) {
     m_szDrive[0] = m_szDir[0] = m_szFname[0] = m_szExt[0] = '\0';
     m_vecMiddleImages.resize(1);
-    for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) m_vecMiddleImages[i] = NULL;
+    for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) m_vecMiddleImages[i] = nullptr;
 }
 
 CQelView::~CQelView() {
@@ -80,7 +80,7 @@ CQelView::~CQelView() {
 
     if (m_pEngine) {
         ReleaseSRVideoEngine(m_pEngine);
-        m_pEngine = NULL;
+        m_pEngine = nullptr;
     }
     // The dialogs, the writer (which finishes an open AVI file), the reader
     // and the locks go with the members.
@@ -93,7 +93,7 @@ void CQelView::OnInitialUpdate() {
     SetScrollSizes(MM_TEXT, CSize(100, 100));
     if (!m_bFirstUpdateDone) {
         m_bFirstUpdateDone = TRUE;
-        m_dlgProc.Create(IDD_PROGRESS, NULL);
+        m_dlgProc.Create(IDD_PROGRESS, nullptr);
         m_pEngine = CreateSRVideoEngine();
     }
 }
@@ -123,7 +123,7 @@ BOOL CQelView::EndWorker() {
 void CQelView::RetireWorker() {
     if (m_pWorker) {
         m_vecEndedWorkers.push_back(m_pWorker);
-        m_pWorker = NULL;
+        m_pWorker = nullptr;
     }
 }
 
@@ -198,7 +198,7 @@ void CQelView::OnDraw(CDC* pDC) {
     char text[64];
     std::snprintf(text, sizeof(text), "fps = %.2f", (double)m_dFps);
     CWnd* pMain = AfxGetMainWnd();
-    m_pStatusBar = pMain ? pMain->GetDescendantWindow(AFX_IDW_STATUS_BAR, FALSE) : NULL;
+    m_pStatusBar = pMain ? pMain->GetDescendantWindow(AFX_IDW_STATUS_BAR, FALSE) : nullptr;
     if (m_pStatusBar) m_pStatusBar->SetWindowText(text);
 }
 

@@ -93,7 +93,7 @@ BOOL CQelView::SplitPath(const char* path, char* drive, char* dir, char* fname, 
         drive[2] = '\0';
         p += 2;
     }
-    const char* lastSep = NULL;
+    const char* lastSep = nullptr;
     for (const char* q = p; *q; ++q)
         if (*q == '\\' || *q == '/') lastSep = q;
     const char* name = lastSep ? lastSep + 1 : p;
@@ -119,8 +119,8 @@ BOOL CQelView::SplitPath(const char* path, char* drive, char* dir, char* fname, 
 BOOL CQelView::IsSameFile(const char* a, const char* b) {
     if (IsSameHostFile(a, b)) return TRUE;
     char fullA[MAX_PATH * 4], fullB[MAX_PATH * 4];
-    DWORD na = ::GetFullPathNameA(a, sizeof(fullA), fullA, NULL);
-    DWORD nb = ::GetFullPathNameA(b, sizeof(fullB), fullB, NULL);
+    DWORD na = ::GetFullPathNameA(a, sizeof(fullA), fullA, nullptr);
+    DWORD nb = ::GetFullPathNameA(b, sizeof(fullB), fullB, nullptr);
     if (na == 0 || na >= sizeof(fullA) || nb == 0 || nb >= sizeof(fullB)) return lstrcmpiA(a, b) == 0;
     char longA[MAX_PATH * 4], longB[MAX_PATH * 4];
     DWORD la = ::GetLongPathNameA(fullA, longA, sizeof(longA));
@@ -166,7 +166,7 @@ void CQelView::OnFileOpen() {
 
 // The open dialog; FALSE when it was not closed with OK.
 BOOL CQelView::ChooseInputFile(CString& strPath) {
-    CFileDialog dlgOpen(TRUE, "avi", NULL, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
+    CFileDialog dlgOpen(TRUE, "avi", nullptr, OFN_FILEMUSTEXIST, "AVI files(*.avi)|*.avi|", this);
     if (dlgOpen.DoModal() != IDOK) return FALSE;
     strPath = dlgOpen.GetPathName();
     // The dialog's buffer takes long paths; the rest of the program (the
@@ -246,7 +246,7 @@ BOOL CQelView::AskSettings() {
 void CQelView::ShowProgressForSetup() {
     CWnd* pMain = AfxGetMainWnd();
     if (pMain && pMain->GetSafeHwnd())
-        ::RedrawWindow(pMain->GetSafeHwnd(), NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::RedrawWindow(pMain->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_dlgProc.m_hWnd) {
         m_dlgProc.CenterWindow();
         m_dlgProc.ShowWindow(SW_SHOW);
@@ -254,7 +254,7 @@ void CQelView::ShowProgressForSetup() {
         if (m_dlgProc.m_ctrlProgress.m_hWnd) ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, 0, 0);
         m_dlgProc.UpdateWindow();
     }
-    ::SetCursor(::LoadCursorA(NULL, (LPCSTR)IDC_WAIT));
+    ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
 }
 
 // Sets the engine up for the video; FALSE (after a message naming the
@@ -306,11 +306,11 @@ BOOL CQelView::OpenOutput() {
 // the worker returns, so that it can always ask whether the worker still
 // runs; and the worker is named as the run's worker before its first step.
 void CQelView::StartWorker() {
-    CWinThread* pThread = NULL;
+    CWinThread* pThread = nullptr;
     {
         CFrameHold hold(m_csFrame);
         RetireWorker();
-        pThread = AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, NULL);
+        pThread = AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
         if (pThread) {
             pThread->m_bAutoDelete = FALSE;
             m_pWorker = pThread;
@@ -432,7 +432,7 @@ UINT ProcessThreadProc(LPVOID pParam) {
         // A run that read no frame shows the placeholders again, and the run
         // commands grey at once.
         if (bEnded) {
-            ::InvalidateRect(pView->m_hWnd, NULL, FALSE);
+            ::InvalidateRect(pView->m_hWnd, nullptr, FALSE);
             ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_ENDED, 0, 0);
             if (bFailed) ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_FAILED, 0, 0);
         }
@@ -454,7 +454,7 @@ void CQelView::ProcessVideo() {
         m_strRunFailure.Empty();
         ReleaseFrameImages();
     }
-    ::InvalidateRect(hView, NULL, TRUE);
+    ::InvalidateRect(hView, nullptr, TRUE);
 
     while (m_bRunning) {
         IplImage* pFrame;
@@ -576,7 +576,7 @@ void CQelView::FailRun(const CString& strReason) { m_strRunFailure = strReason; 
 void CQelView::WaitForPaint() {
     HWND hView = m_hWnd;
     LONG nAsked = ++m_nPaintsAsked;
-    ::InvalidateRect(hView, NULL, FALSE);
+    ::InvalidateRect(hView, nullptr, FALSE);
     // A hidden or minimized view does not paint: then nothing is waited for.
     HWND hTop = ::GetAncestor(hView, GA_ROOT);
     if (!::IsWindowVisible(hView) || (hTop && ::IsIconic(hTop))) return;

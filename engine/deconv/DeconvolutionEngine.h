@@ -30,8 +30,8 @@ public:
     // done. Returns 0.
     virtual int Deconvolve(double lambda);
 
-    // Makes the W x H plane the observed one; when it is not NULL its
-    // spectrum and the data term are computed. NULL clears the observed plane
+    // Makes the W x H plane the observed one; when it is not nullptr its
+    // spectrum and the data term are computed. nullptr clears the observed plane
     // and leaves every spectrum as it was. Returns 0.
     virtual int SetBlurredImage(double* observed);
 
@@ -57,7 +57,7 @@ public:
     virtual void InitParameters();
 
     // Sizes the engine for width x height planes: transform objects, spectra,
-    // parameters and the difference-filter spectra. observed may be NULL.
+    // parameters and the difference-filter spectra. observed may be nullptr.
     // Setting up again first releases the previous set-up: the kernel copy
     // stays, but the engine has no kernel again until SetKernel is called
     // (Deconvolve gives the observed plane until then). Returns 0.
@@ -77,7 +77,7 @@ public:
 
     CFFTProcessor* m_pForwardFFT;   // complex forward, W x H
     CFFTProcessor* m_pBackwardFFT;  // complex backward, W x H, divides by W * H
-    double* m_pBlurred;             // observed plane B (not owned), or NULL
+    double* m_pBlurred;             // observed plane B (not owned), or nullptr
     double* m_pResult;              // result plane, W * H doubles (malloc)
     int m_nWidth;
     int m_nHeight;
@@ -99,7 +99,7 @@ public:
     int m_nKernelWidth;
     int m_nKernelHeight;
     // conj(Dx^) as one row (W) and conj(Dy^) as one column (H), when the
-    // planes are exactly that; otherwise NULL (fftw_malloc).
+    // planes are exactly that; otherwise nullptr (fftw_malloc).
     ComplexValue* m_pConjDxRow;
     ComplexValue* m_pConjDyColumn;
 

@@ -193,6 +193,6 @@ public:
 };
 
 // New transform object of the kind the type code names, already planned for
-// a width x height plane; NULL (nothing allocated) for any other code. The
+// a width x height plane; nullptr (nothing allocated) for any other code. The
 // caller deletes it.
 CFFTProcessor* CreateFFTProcessor(int width, int height, int type, int threads);

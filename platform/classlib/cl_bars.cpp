@@ -41,23 +41,23 @@ CControlBar::CControlBar()
       m_bAutoDelete(FALSE),
       m_dwStyle(0),
       m_dwDockStyle(0),
-      m_pDockSite(NULL),
-      m_pDockBar(NULL),
-      m_pDockContext(NULL),
+      m_pDockSite(nullptr),
+      m_pDockBar(nullptr),
+      m_pDockContext(nullptr),
       m_nStateFlags(0) {}
 
 CControlBar::~CControlBar() {
     DestroyWindow();
-    if (m_pDockSite != NULL) {
+    if (m_pDockSite != nullptr) {
         m_pDockSite->RemoveControlBar(this);
-        m_pDockSite = NULL;
+        m_pDockSite = nullptr;
     }
-    if (m_pDockBar != NULL) {
+    if (m_pDockBar != nullptr) {
         m_pDockBar->RemoveControlBar(this);
-        m_pDockBar = NULL;
+        m_pDockBar = nullptr;
     }
     CDockContext* pContext = m_pDockContext;
-    m_pDockContext = NULL;
+    m_pDockContext = nullptr;
     delete pContext;
 }
 
@@ -80,30 +80,30 @@ void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) {
     m_dwDockStyle = dwDockStyle;
-    if (m_pDockContext == NULL) m_pDockContext = new CDockContext(this);
+    if (m_pDockContext == nullptr) m_pDockContext = new CDockContext(this);
     // Commands keep going to the frame the bar was created in, wherever it
     // docks or floats later.
-    if (m_hWndOwner == NULL && m_hWnd != NULL) m_hWndOwner = ::GetParent(m_hWnd);
+    if (m_hWndOwner == nullptr && m_hWnd != nullptr) m_hWndOwner = ::GetParent(m_hWnd);
 }
 
 CFrameWnd* CControlBar::GetDockingFrame() const {
     CFrameWnd* pFrame = GetParentFrame();
-    if (pFrame == NULL) pFrame = m_pDockSite;
+    if (pFrame == nullptr) pFrame = m_pDockSite;
     return pFrame;
 }
 
 BOOL CControlBar::IsFloating() const {
     if (IsDockBar()) return static_cast<const CDockBar*>(this)->m_bFloating;
-    return m_pDockBar != NULL && m_pDockBar->m_bFloating;
+    return m_pDockBar != nullptr && m_pDockBar->m_bFloating;
 }
 
 BOOL CControlBar::IsHorzDocked() const {
-    if (m_pDockBar == NULL || m_pDockBar->m_bFloating) return FALSE;
+    if (m_pDockBar == nullptr || m_pDockBar->m_bFloating) return FALSE;
     return (m_pDockBar->m_dwStyle & CBRS_ORIENT_HORZ) != 0;
 }
 
 BOOL CControlBar::IsVertDocked() const {
-    if (m_pDockBar == NULL || m_pDockBar->m_bFloating) return FALSE;
+    if (m_pDockBar == nullptr || m_pDockBar->m_bFloating) return FALSE;
     return (m_pDockBar->m_dwStyle & CBRS_ORIENT_VERT) != 0;
 }
 
@@ -217,7 +217,7 @@ void CControlBar::EraseNonClient() {
 int CControlBar::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
     if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
     CWnd* pParent = GetParent();
-    if (pParent != NULL && pParent->IsFrameWnd()) {
+    if (pParent != nullptr && pParent->IsFrameWnd()) {
         m_pDockSite = static_cast<CFrameWnd*>(pParent);
         m_pDockSite->AddControlBar(this);
     }
@@ -225,9 +225,9 @@ int CControlBar::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
 }
 
 void CControlBar::OnDestroy() {
-    if (m_pDockSite != NULL) {
+    if (m_pDockSite != nullptr) {
         m_pDockSite->RemoveControlBar(this);
-        m_pDockSite = NULL;
+        m_pDockSite = nullptr;
     }
     CWnd::OnDestroy();
 }
@@ -254,7 +254,7 @@ void CControlBar::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS* lpncsp) {
 }
 
 void CControlBar::OnLButtonDown(UINT, CPoint point) {
-    if (m_pDockBar != NULL && m_pDockContext != NULL && OnToolHitTest(point, NULL) == -1) {
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1) {
         ClientToScreen(&point);
         m_pDockContext->StartDrag(point);
     } else {
@@ -263,7 +263,7 @@ void CControlBar::OnLButtonDown(UINT, CPoint point) {
 }
 
 void CControlBar::OnLButtonDblClk(UINT, CPoint point) {
-    if (m_pDockBar != NULL && m_pDockContext != NULL && OnToolHitTest(point, NULL) == -1)
+    if (m_pDockBar != nullptr && m_pDockContext != nullptr && OnToolHitTest(point, nullptr) == -1)
         m_pDockContext->ToggleDocking();
     else
         Default();
@@ -279,7 +279,7 @@ int CControlBar::OnMouseActivate(CWnd*, UINT, UINT) {
 // its owner, the frame; so do those of the windows it holds.
 BOOL CControlBar::ForwardToOwner(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     CWnd* pOwner = GetOwner();
-    if (pOwner == NULL || pOwner->m_hWnd == m_hWnd) return FALSE;
+    if (pOwner == nullptr || pOwner->m_hWnd == m_hWnd) return FALSE;
     *pResult = pOwner->SendMessage(message, wParam, lParam);
     return TRUE;
 }
@@ -308,9 +308,9 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void CControlBar::SetStatusText(UINT nID) {
     if (!(m_dwStyle & CBRS_FLYBY)) return;
     CFrameWnd* pFrame = m_pDockSite;
-    if (pFrame == NULL || pFrame->GetSafeHwnd() == NULL) {
+    if (pFrame == nullptr || pFrame->GetSafeHwnd() == nullptr) {
         CWnd* pOwner = GetOwner();
-        if (pOwner == NULL || !pOwner->IsFrameWnd()) return;
+        if (pOwner == nullptr || !pOwner->IsFrameWnd()) return;
         pFrame = static_cast<CFrameWnd*>(pOwner);
     }
     if (nID == 0) {
@@ -333,9 +333,9 @@ DWORD CControlBar::RecalcDelayShow(AFX_SIZEPARENTPARAMS* lpLayout) {
         }
         if (swpFlags != 0) {
             dwStyle ^= WS_VISIBLE;
-            if (lpLayout->hDWP != NULL) {
+            if (lpLayout->hDWP != nullptr) {
                 m_nStateFlags &= ~(delayShow | delayHide);
-                lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, NULL, 0, 0, 0, 0,
+                lpLayout->hDWP = ::DeferWindowPos(lpLayout->hDWP, m_hWnd, nullptr, 0, 0, 0, 0,
                                                   swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             }
         } else {
@@ -390,7 +390,7 @@ LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam) {
         // Moved at once rather than with the batch: bars laid out later in
         // the same pass read the places of those before them (a docking
         // bar spans the top dock bar's width).
-        if (lpLayout->hDWP != NULL) clbars::MoveChild(NULL, m_hWnd, rect);
+        if (lpLayout->hDWP != nullptr) clbars::MoveChild(nullptr, m_hWnd, rect);
     }
     return 0;
 }
@@ -404,16 +404,16 @@ LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM) {
         swpFlags = SWP_SHOWWINDOW;
     m_nStateFlags &= ~(delayShow | delayHide);
     if (swpFlags != 0)
-        SetWindowPos(NULL, 0, 0, 0, 0, swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, 0, 0, 0, 0, swpFlags | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == NULL || (m_pDockBar->GetStyle() & WS_VISIBLE))) {
-        CFrameWnd* pTarget = NULL;
+    if ((GetStyle() & WS_VISIBLE) && (m_pDockBar == nullptr || (m_pDockBar->GetStyle() & WS_VISIBLE))) {
+        CFrameWnd* pTarget = nullptr;
         CWnd* pOwner = GetOwner();
-        if (pOwner != NULL && pOwner->IsFrameWnd())
+        if (pOwner != nullptr && pOwner->IsFrameWnd())
             pTarget = static_cast<CFrameWnd*>(pOwner);
         else
             pTarget = GetParentFrame();
-        if (pTarget != NULL) OnUpdateCmdUI(pTarget, (BOOL)wParam);
+        if (pTarget != nullptr) OnUpdateCmdUI(pTarget, (BOOL)wParam);
     }
     return 0;
 }

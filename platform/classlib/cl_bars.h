@@ -112,8 +112,8 @@ public:
     DWORD m_dwStyle;               // CBRS_ bar style
     DWORD m_dwDockStyle;           // sides the bar may dock on
     CFrameWnd* m_pDockSite;        // the frame the bar belongs to
-    CDockBar* m_pDockBar;          // the dock bar that holds it, or NULL
-    CDockContext* m_pDockContext;  // docking context (EnableDocking), or NULL
+    CDockBar* m_pDockBar;          // the dock bar that holds it, or nullptr
+    CDockContext* m_pDockContext;  // docking context (EnableDocking), or nullptr
     UINT m_nStateFlags;
     enum StateFlags { delayHide = 1, delayShow = 2, tempHide = 4, statusSet = 8 };
 
@@ -147,7 +147,7 @@ protected:
 
 // ---- CDockBar ---------------------------------------------------------------
 // Holds docked bars in rows. m_arrBars lists them row by row, each row
-// closed by a NULL entry (entry 0 is always NULL).
+// closed by a nullptr entry (entry 0 is always nullptr).
 class CDockBar : public CControlBar {
     DECLARE_DYNAMIC(CDockBar)
 public:
@@ -159,7 +159,7 @@ public:
 
     // Docks pBar here: in the row that lpRect (screen coordinates) falls
     // in, or in a new last row.
-    void DockControlBar(CControlBar* pBar, LPCRECT lpRect = NULL);
+    void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
     BOOL RemoveControlBar(CControlBar* pBar);
     int FindBar(CControlBar* pBar) const;
     int GetDockedCount() const;

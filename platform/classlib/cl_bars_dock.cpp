@@ -40,27 +40,27 @@ ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 CDockBar::CDockBar(BOOL bFloating) : m_bFloating(bFloating), m_bLayoutQuery(FALSE) {
-    m_arrBars.push_back(NULL);
+    m_arrBars.push_back(nullptr);
     m_bAutoDelete = TRUE;
     m_cxLeftBorder = m_cxRightBorder = m_cyTopBorder = m_cyBottomBorder = 0;
 }
 
 CDockBar::~CDockBar() {
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL && pBar->m_pDockBar == this) pBar->m_pDockBar = NULL;
+        if (pBar != nullptr && pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
 }
 
 BOOL CDockBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
     m_dwStyle = dwStyle & CBRS_ALL;
-    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
-                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr);
     dwStyle &= ~CBRS_ALL;
     dwStyle |= WS_CLIPCHILDREN;
-    return CWnd::Create(lpszClass, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+    return CWnd::Create(lpszClass, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
 CControlBar* CDockBar::GetDockedControlBar(int nPos) const {
-    if (nPos < 0 || nPos >= (int)m_arrBars.size()) return NULL;
+    if (nPos < 0 || nPos >= (int)m_arrBars.size()) return nullptr;
     return m_arrBars[nPos];
 }
 
@@ -73,14 +73,14 @@ int CDockBar::FindBar(CControlBar* pBar) const {
 int CDockBar::GetDockedCount() const {
     int n = 0;
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL) n++;
+        if (pBar != nullptr) n++;
     return n;
 }
 
 int CDockBar::GetDockedVisibleCount() const {
     int n = 0;
     for (CControlBar* pBar : m_arrBars)
-        if (pBar != NULL && pBar->IsVisible()) n++;
+        if (pBar != nullptr && pBar->IsVisible()) n++;
     return n;
 }
 
@@ -96,7 +96,7 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
     int nTotalWidth = 0;
     for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
         CControlBar* pBar = m_arrBars[nPos];
-        if (pBar != NULL) {
+        if (pBar != nullptr) {
             if (!pBar->IsVisible()) continue;
             CRect rectBar;
             pBar->GetWindowRect(&rectBar);
@@ -108,7 +108,7 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
             nWidth = 0;
             if ((bHorz ? ptMid.y : ptMid.x) < nTotalWidth) {
                 // Above (before) the first row: a new first row.
-                if (nPos == 0) m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)NULL);
+                if (nPos == 0) m_arrBars.insert(m_arrBars.begin() + 1, (CControlBar*)nullptr);
                 m_arrBars.insert(m_arrBars.begin() + nPosInsAfter + 1, pBarIns);
                 return nPosInsAfter + 1;
             }
@@ -116,16 +116,16 @@ int CDockBar::Insert(CControlBar* pBarIns, const CRect& rect) {
         }
     }
     // A new last row.
-    if (m_arrBars.back() != NULL) m_arrBars.push_back(NULL);
+    if (m_arrBars.back() != nullptr) m_arrBars.push_back(nullptr);
     m_arrBars.push_back(pBarIns);
-    m_arrBars.push_back(NULL);
+    m_arrBars.push_back(nullptr);
     return (int)m_arrBars.size() - 2;
 }
 
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     CRect rectBar;
     pBar->GetWindowRect(&rectBar);
-    if (pBar->m_pDockBar == this && (lpRect == NULL || rectBar == *lpRect)) return;
+    if (pBar->m_pDockBar == this && (lpRect == nullptr || rectBar == *lpRect)) return;
 
     if (m_bFloating && (pBar->m_dwDockStyle & CBRS_FLOAT_MULTI)) m_dwStyle |= CBRS_FLOAT_MULTI;
     m_dwStyle &= ~(CBRS_SIZE_FIXED | CBRS_SIZE_DYNAMIC);
@@ -149,24 +149,25 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
     // Hidden while it changes docking site, to avoid flashing.
     BOOL bShow = FALSE;
     if (pBar->m_pDockBar != this && pBar->IsWindowVisible()) {
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
         bShow = TRUE;
     }
 
     int nPos = -1;
-    if (lpRect != NULL) {
+    if (lpRect != nullptr) {
         CRect rect(lpRect);
         ScreenToClient(&rect);
         nPos = Insert(pBar, rect);
-        pBar->SetWindowPos(NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+        pBar->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     } else {
-        if (m_arrBars.back() != NULL) m_arrBars.push_back(NULL);
+        if (m_arrBars.back() != nullptr) m_arrBars.push_back(nullptr);
         m_arrBars.push_back(pBar);
-        m_arrBars.push_back(NULL);
+        m_arrBars.push_back(nullptr);
         nPos = (int)m_arrBars.size() - 2;
         BOOL bHorzDock = (m_dwStyle & CBRS_ORIENT_HORZ) != 0;
-        pBar->SetWindowPos(NULL, bHorzDock ? -clbars::Border2X() : 0, bHorzDock ? 0 : -clbars::Border2Y(), 0, 0,
+        pBar->SetWindowPos(nullptr, bHorzDock ? -clbars::Border2X() : 0, bHorzDock ? 0 : -clbars::Border2Y(), 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     }
 
@@ -178,22 +179,23 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect) {
         for (int i = 0; i < (int)m_arrBars.size(); i++) {
             if (m_arrBars[i] == pBar && i != nPos) {
                 m_arrBars.erase(m_arrBars.begin() + i);
-                if (m_arrBars[i - 1] == NULL && i < (int)m_arrBars.size() && m_arrBars[i] == NULL)
+                if (m_arrBars[i - 1] == nullptr && i < (int)m_arrBars.size() && m_arrBars[i] == nullptr)
                     m_arrBars.erase(m_arrBars.begin() + i);
                 break;
             }
         }
-    } else if (pOldDockBar != NULL) {
+    } else if (pOldDockBar != nullptr) {
         pOldDockBar->RemoveControlBar(pBar);
     }
 
-    if (!m_bFloating && pBar->m_pDockContext != NULL) pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
+    if (!m_bFloating && pBar->m_pDockContext != nullptr) pBar->m_pDockContext->m_uMRUDockID = GetDlgCtrlID();
 
     if (bShow)
-        pBar->SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        pBar->SetWindowPos(nullptr, 0, 0, 0, 0,
+                           SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 
     CFrameWnd* pFrame = GetDockingFrame();
-    if (pFrame != NULL) pFrame->RecalcLayout(TRUE);
+    if (pFrame != nullptr) pFrame->RecalcLayout(TRUE);
 }
 
 // Takes pBar out of its row. A floating frame whose last bar leaves
@@ -202,21 +204,21 @@ BOOL CDockBar::RemoveControlBar(CControlBar* pBar) {
     int nPos = FindBar(pBar);
     if (nPos <= 0) return FALSE;
     m_arrBars.erase(m_arrBars.begin() + nPos);
-    if (nPos < (int)m_arrBars.size() && m_arrBars[nPos - 1] == NULL && m_arrBars[nPos] == NULL)
+    if (nPos < (int)m_arrBars.size() && m_arrBars[nPos - 1] == nullptr && m_arrBars[nPos] == nullptr)
         m_arrBars.erase(m_arrBars.begin() + nPos);
-    if (pBar->m_pDockBar == this) pBar->m_pDockBar = NULL;
+    if (pBar->m_pDockBar == this) pBar->m_pDockBar = nullptr;
 
-    if (m_hWnd == NULL) return FALSE;
+    if (m_hWnd == nullptr) return FALSE;
     CFrameWnd* pFrame = GetDockingFrame();
     if (m_bFloating && GetDockedVisibleCount() == 0) {
-        if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+        if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr) {
             if (GetDockedCount() == 0) {
                 pFrame->DestroyWindow();
                 return TRUE;
             }
             pFrame->ShowWindow(SW_HIDE);
         }
-    } else if (pFrame != NULL && pFrame->GetSafeHwnd() != NULL) {
+    } else if (pFrame != nullptr && pFrame->GetSafeHwnd() != nullptr) {
         pFrame->DelayRecalcLayout();
     }
     return FALSE;
@@ -226,7 +228,7 @@ LRESULT CDockBar::OnSizeParent(WPARAM wParam, LPARAM lParam) {
     AFX_SIZEPARENTPARAMS* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     BOOL bLayoutQuery = m_bLayoutQuery;
     CRect rectLayout = m_rectLayout;
-    m_bLayoutQuery = (lpLayout->hDWP == NULL);
+    m_bLayoutQuery = (lpLayout->hDWP == nullptr);
     m_rectLayout = lpLayout->rect;
     LRESULT lResult = CControlBar::OnSizeParent(wParam, lParam);
     m_bLayoutQuery = bLayoutQuery;
@@ -247,12 +249,12 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     } else {
         CRect rectFrame;
         CFrameWnd* pFrame = GetParentFrame();
-        if (pFrame != NULL) pFrame->GetClientRect(&rectFrame);
+        if (pFrame != nullptr) pFrame->GetClientRect(&rectFrame);
         sizeMax = rectFrame.Size();
     }
 
     const int cx2 = clbars::Border2X(), cy2 = clbars::Border2Y();
-    HDWP hDWP = m_bLayoutQuery ? NULL : ::BeginDeferWindowPos((int)m_arrBars.size());
+    HDWP hDWP = m_bLayoutQuery ? nullptr : ::BeginDeferWindowPos((int)m_arrBars.size());
     CPoint pt(bHorz ? -cx2 : 0, bHorz ? 0 : -cy2);
     int nWidth = 0;
     BOOL bWrapped = FALSE;
@@ -260,14 +262,14 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
     // a docked bar remembers the place for its next docking.
     auto placeBar = [&](CControlBar* pBar, const CRect& rect, const CRect& rectBar) {
         if (rect == rectBar) return;
-        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != NULL)
+        if (!m_bLayoutQuery && !(pBar->m_dwStyle & CBRS_FLOATING) && pBar->m_pDockContext != nullptr)
             pBar->m_pDockContext->m_rectMRUDockPos = rect;
         if (!m_bLayoutQuery) clbars::MoveChild(&hDWP, pBar->m_hWnd, rect);
     };
 
     for (int nPos = 0; nPos < (int)m_arrBars.size(); nPos++) {
         CControlBar* pBar = m_arrBars[nPos];
-        if (pBar != NULL && pBar->IsVisible()) {
+        if (pBar != nullptr && pBar->IsVisible()) {
             DWORD dwMode = 0;
             if ((pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) && (pBar->m_dwStyle & CBRS_FLOATING))
                 dwMode |= LM_HORZ | LM_MRUWIDTH;
@@ -292,11 +294,11 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                 if (bWrapped) {
                     bWrapped = FALSE;
                     rect.OffsetRect(-(rect.left + cx2), 0);
-                } else if (rect.left >= sizeMax.cx - cx2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
+                } else if (rect.left >= sizeMax.cx - cx2 && nPos > 0 && m_arrBars[nPos - 1] != nullptr) {
                     // Nothing of it would show: wrap it to a row of its own.
-                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)nullptr);
                     bWrapped = TRUE;
-                    pBar = NULL;
+                    pBar = nullptr;
                 }
                 if (!bWrapped) {
                     placeBar(pBar, rect, rectBar);
@@ -312,10 +314,10 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                 if (bWrapped) {
                     bWrapped = FALSE;
                     rect.OffsetRect(0, -(rect.top + cy2));
-                } else if (rect.top >= sizeMax.cy - cy2 && nPos > 0 && m_arrBars[nPos - 1] != NULL) {
-                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)NULL);
+                } else if (rect.top >= sizeMax.cy - cy2 && nPos > 0 && m_arrBars[nPos - 1] != nullptr) {
+                    m_arrBars.insert(m_arrBars.begin() + nPos, (CControlBar*)nullptr);
                     bWrapped = TRUE;
-                    pBar = NULL;
+                    pBar = nullptr;
                 }
                 if (!bWrapped) {
                     placeBar(pBar, rect, rectBar);
@@ -324,7 +326,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
                 }
             }
         }
-        if (m_arrBars[nPos] == NULL && nWidth != 0) {
+        if (m_arrBars[nPos] == nullptr && nWidth != 0) {
             // End of a row.
             if (bHorz) {
                 pt.y += nWidth;
@@ -340,7 +342,7 @@ CSize CDockBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz) {
             nWidth = 0;
         }
     }
-    if (hDWP != NULL) ::EndDeferWindowPos(hDWP);
+    if (hDWP != nullptr) ::EndDeferWindowPos(hDWP);
 
     // Room for the dock bar's own borders.
     CRect rect;
@@ -397,10 +399,10 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
             rect = m_rectFrameDragHorz;
     }
     if (m_bFocusShown && rect == m_rectFocus) return;
-    HDC hDC = ::GetDCEx(NULL, NULL, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-    if (hDC == NULL) return;
+    HDC hDC = ::GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    if (hDC == nullptr) return;
     CBrush* pBrush = CDC::GetHalftoneBrush();
-    HGDIOBJ hOld = pBrush != NULL ? ::SelectObject(hDC, pBrush->m_hObject) : NULL;
+    HGDIOBJ hOld = pBrush != nullptr ? ::SelectObject(hDC, pBrush->m_hObject) : nullptr;
     const int t = 3;
     auto frame = [&](const CRect& r) {
         ::PatBlt(hDC, r.left, r.top, r.Width(), t, PATINVERT);
@@ -415,8 +417,8 @@ void CDockContext::DrawFocusRect(BOOL bRemoveRect) {
         m_rectFocus = rect;
         m_bFocusShown = TRUE;
     }
-    if (hOld != NULL) ::SelectObject(hDC, hOld);
-    ::ReleaseDC(NULL, hDC);
+    if (hOld != nullptr) ::SelectObject(hDC, hOld);
+    ::ReleaseDC(nullptr, hDC);
 }
 
 CRect CDockContext::CurrentDragRect() const {
@@ -425,7 +427,7 @@ CRect CDockContext::CurrentDragRect() const {
 }
 
 void CDockContext::StartDrag(CPoint pt) {
-    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL) return;
+    if (m_pBar->GetSafeHwnd() == nullptr || m_pBar->m_pDockSite == nullptr) return;
     m_bDragging = TRUE;
     InitLoop();
     m_dwStyle = m_pBar->m_dwStyle & (CBRS_ALIGN_ANY | CBRS_SIZE_DYNAMIC | CBRS_SIZE_FIXED);
@@ -471,7 +473,7 @@ void CDockContext::Move(CPoint pt) {
 
 // The side whose dock bar the drag rectangle touches, or 0.
 DWORD CDockContext::CanDock() {
-    if (m_pDockSite == NULL) return 0;
+    if (m_pDockSite == nullptr) return 0;
     DWORD dwDock = 0;
     if (IsHorzStyle(m_dwStyle) && IsHorzStyle(m_dwDockStyle))
         dwDock = m_pDockSite->CanDock(m_rectDragHorz, m_dwDockStyle & ~CBRS_ORIENT_VERT);
@@ -485,11 +487,11 @@ DWORD CDockContext::CanDock() {
 }
 
 CDockBar* CDockContext::GetDockBar(DWORD dwOverDockStyle) {
-    CDockBar* pDockBar = NULL;
-    if (m_pDockSite == NULL) return NULL;
+    CDockBar* pDockBar = nullptr;
+    if (m_pDockSite == nullptr) return nullptr;
     if (IsHorzStyle(dwOverDockStyle))
         m_pDockSite->CanDock(m_rectDragHorz, dwOverDockStyle & ~CBRS_ORIENT_VERT, &pDockBar);
-    if (pDockBar == NULL && IsVertStyle(dwOverDockStyle))
+    if (pDockBar == nullptr && IsVertStyle(dwOverDockStyle))
         m_pDockSite->CanDock(m_rectDragVert, dwOverDockStyle & ~CBRS_ORIENT_HORZ, &pDockBar);
     return pDockBar;
 }
@@ -499,7 +501,7 @@ void CDockContext::EndDrag() {
     m_bDragging = FALSE;
     if (m_dwOverDockStyle != 0) {
         CDockBar* pDockBar = GetDockBar(m_dwOverDockStyle);
-        if (pDockBar == NULL) return;
+        if (pDockBar == nullptr) return;
         CRect rect = (m_dwOverDockStyle & CBRS_ORIENT_VERT) ? m_rectDragVert : m_rectDragHorz;
         UINT uID = pDockBar->GetDlgCtrlID();
         if (uID >= AFX_IDW_DOCKBAR_TOP && uID <= AFX_IDW_DOCKBAR_BOTTOM) {
@@ -525,11 +527,11 @@ void CDockContext::CancelDrag() {
 // (CalcDynamicLayout) and may move the frame's top or left edge itself
 // through m_rectFrameDragHorz in a corner resize.
 void CDockContext::StartResize(int nHitTest, CPoint pt) {
-    if (m_pBar->GetSafeHwnd() == NULL || m_pBar->m_pDockSite == NULL) return;
+    if (m_pBar->GetSafeHwnd() == nullptr || m_pBar->m_pDockSite == nullptr) return;
     m_bDragging = FALSE;
     InitLoop();
     CWnd* pFrame = m_pBar->GetParentFrame();
-    if (pFrame == NULL) return;
+    if (pFrame == nullptr) return;
     CRect rectBar, rectFrame;
     m_pBar->GetWindowRect(&rectBar);
     pFrame->GetWindowRect(&rectFrame);
@@ -568,7 +570,7 @@ void CDockContext::Stretch(CPoint pt) {
     CRect rectBar, rectFrame;
     m_pBar->GetWindowRect(&rectBar);
     CWnd* pFrame = m_pBar->GetParentFrame();
-    if (pFrame != NULL) pFrame->GetWindowRect(&rectFrame);
+    if (pFrame != nullptr) pFrame->GetWindowRect(&rectFrame);
     CSize sizeBorders(rectFrame.Width() - rectBar.Width(), rectFrame.Height() - rectBar.Height());
 
     CSize size = m_pBar->CalcDynamicLayout(nLength, dwMode);
@@ -598,7 +600,7 @@ void CDockContext::Stretch(CPoint pt) {
 void CDockContext::EndResize() {
     CancelLoop();
     m_pBar->CalcDynamicLayout(m_rectLast.Width(), LM_HORZ | LM_COMMIT);
-    if (m_pDockSite != NULL)
+    if (m_pDockSite != nullptr)
         m_pDockSite->FloatControlBar(m_pBar, m_rectFrameDragHorz.TopLeft(),
                                      CBRS_ALIGN_TOP | (m_dwDockStyle & CBRS_FLOAT_MULTI));
 }
@@ -606,11 +608,11 @@ void CDockContext::EndResize() {
 // The modal loop of a drag or resize: mouse moves update the feedback,
 // the button's release ends it, Esc or the right button cancels it.
 BOOL CDockContext::Track() {
-    if (::GetCapture() != NULL && ::GetCapture() != m_pBar->m_hWnd) return FALSE;
+    if (::GetCapture() != nullptr && ::GetCapture() != m_pBar->m_hWnd) return FALSE;
     m_pBar->SetCapture();
     while (::GetCapture() == m_pBar->m_hWnd) {
         MSG msg;
-        if (!::GetMessageA(&msg, NULL, 0, 0)) {
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage((int)msg.wParam);
             break;
         }
@@ -652,17 +654,17 @@ BOOL CDockContext::Track() {
 
 void CDockContext::ToggleDocking() {
     CFrameWnd* pSite = m_pBar->m_pDockSite;
-    if (pSite == NULL) return;
+    if (pSite == nullptr) return;
     m_pDockSite = pSite;
     if (m_pBar->IsFloating()) {
         if (!(m_pBar->m_dwDockStyle & CBRS_ALIGN_ANY)) return;
         CRect rect = m_rectMRUDockPos;
-        CDockBar* pDockBar = NULL;
+        CDockBar* pDockBar = nullptr;
         if (m_uMRUDockID != 0) {
             pDockBar = static_cast<CDockBar*>(pSite->GetControlBar(m_uMRUDockID));
-            if (pDockBar != NULL) pDockBar->ClientToScreen(&rect);
+            if (pDockBar != nullptr) pDockBar->ClientToScreen(&rect);
         }
-        if (pDockBar != NULL)
+        if (pDockBar != nullptr)
             pSite->DockControlBar(m_pBar, pDockBar, &rect);
         else
             pSite->DockControlBar(m_pBar, (UINT)0);
@@ -671,7 +673,7 @@ void CDockContext::ToggleDocking() {
         CPoint ptFloat = m_ptMRUFloatPos;
         if (ptFloat.x < 0 || ptFloat.y < 0) {
             ptFloat = m_rectMRUDockPos.TopLeft();
-            if (m_pBar->GetParent() != NULL) m_pBar->GetParent()->ClientToScreen(&ptFloat);
+            if (m_pBar->GetParent() != nullptr) m_pBar->GetParent()->ClientToScreen(&ptFloat);
         }
         pSite->FloatControlBar(m_pBar, ptFloat, m_dwMRUFloatStyle);
     }
@@ -698,8 +700,8 @@ CMiniDockFrameWnd::~CMiniDockFrameWnd() {}
 
 BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
     DWORD dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | MFS_4THICKFRAME | FWS_SNAPTOBARS;
-    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(NULL, IDC_ARROW),
-                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), NULL);
+    LPCSTR lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                           reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1), nullptr);
     if (!CWnd::CreateEx(WS_EX_TOOLWINDOW, lpszClass, "", dwStyle, CRect(0, 0, 100, 50), pParent, 0)) return FALSE;
     DWORD dwDockStyle = (dwBarStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP;
     dwDockStyle |= dwBarStyle & CBRS_FLOAT_MULTI;
@@ -717,16 +719,16 @@ void CMiniDockFrameWnd::PostNcDestroy() { delete this; }
 
 CControlBar* CMiniDockFrameWnd::GetFloatingBar() const {
     for (CControlBar* pBar : m_wndDockBar.m_arrBars)
-        if (pBar != NULL) return pBar;
-    return NULL;
+        if (pBar != nullptr) return pBar;
+    return nullptr;
 }
 
 // The frame takes the size its dock bar asks for.
 void CMiniDockFrameWnd::RecalcLayout(BOOL) {
-    if (m_bInMiniLayout || m_wndDockBar.GetSafeHwnd() == NULL) return;
+    if (m_bInMiniLayout || m_wndDockBar.GetSafeHwnd() == nullptr) return;
     m_bInMiniLayout = TRUE;
     AFX_SIZEPARENTPARAMS layout = {};
-    layout.hDWP = NULL;
+    layout.hDWP = nullptr;
     ::SetRect(&layout.rect, 0, 0, 32767, 32767);
     layout.bStretch = FALSE;
     m_wndDockBar.SendMessage(WM_SIZEPARENT, 0, (LPARAM)&layout);
@@ -737,11 +739,11 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL) {
     layout.sizeTotal.cx = layout.sizeTotal.cy = 0;
     layout.bStretch = TRUE;
     m_wndDockBar.SendMessage(WM_SIZEPARENT, 0, (LPARAM)&layout);
-    if (layout.hDWP != NULL) ::EndDeferWindowPos(layout.hDWP);
+    if (layout.hDWP != nullptr) ::EndDeferWindowPos(layout.hDWP);
 
     CRect rect(0, 0, size.cx, size.cy);
     ::AdjustWindowRectEx(&rect, GetStyle() & ~(MFS_4THICKFRAME | FWS_SNAPTOBARS), FALSE, GetExStyle());
-    SetWindowPos(NULL, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOZORDER);
     CString strTitle;
     m_wndDockBar.GetWindowText(strTitle);
     SetWindowText(strTitle);
@@ -756,7 +758,7 @@ void CMiniDockFrameWnd::OnSize(UINT, int, int) {
 // Closing a floating frame hides its bars.
 void CMiniDockFrameWnd::OnClose() {
     for (CControlBar* pBar : m_wndDockBar.m_arrBars)
-        if (pBar != NULL && pBar->m_pDockSite != NULL) pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
+        if (pBar != nullptr && pBar->m_pDockSite != nullptr) pBar->m_pDockSite->ShowControlBar(pBar, FALSE, FALSE);
 }
 
 // With MFS_4THICKFRAME the frame is sized by its sides only.
@@ -779,7 +781,7 @@ LRESULT CMiniDockFrameWnd::OnNcHitTest(CPoint) {
 
 void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
     CControlBar* pBar = GetFloatingBar();
-    if (pBar != NULL && pBar->m_pDockContext != NULL) {
+    if (pBar != nullptr && pBar->m_pDockContext != nullptr) {
         if (nHitTest == HTCAPTION) {
             ::SetForegroundWindow(m_hWnd);
             pBar->m_pDockContext->StartDrag(point);
@@ -795,7 +797,7 @@ void CMiniDockFrameWnd::OnNcLButtonDown(UINT nHitTest, CPoint point) {
 
 void CMiniDockFrameWnd::OnNcLButtonDblClk(UINT nHitTest, CPoint) {
     CControlBar* pBar = GetFloatingBar();
-    if (nHitTest == HTCAPTION && pBar != NULL && pBar->m_pDockContext != NULL) {
+    if (nHitTest == HTCAPTION && pBar != nullptr && pBar->m_pDockContext != nullptr) {
         pBar->m_pDockContext->ToggleDocking();
         return;
     }

@@ -17,13 +17,13 @@ inline void MoveChild(HDWP* phDWP, HWND hWnd, const CRect& rect) {
     HWND hWndParent = ::GetParent(hWnd);
     CRect rectOld;
     ::GetWindowRect(hWnd, &rectOld);
-    ::MapWindowPoints(NULL, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
+    ::MapWindowPoints(nullptr, hWndParent, reinterpret_cast<LPPOINT>(&rectOld), 2);
     if (rectOld == rect) return;
-    if (phDWP != NULL && *phDWP != NULL)
-        *phDWP = ::DeferWindowPos(*phDWP, hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(),
+    if (phDWP != nullptr && *phDWP != nullptr)
+        *phDWP = ::DeferWindowPos(*phDWP, hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
                                   SWP_NOACTIVATE | SWP_NOZORDER);
     else
-        ::SetWindowPos(hWnd, NULL, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
+        ::SetWindowPos(hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 }  // namespace clbars

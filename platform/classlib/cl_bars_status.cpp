@@ -59,23 +59,23 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UI
     dwStyle &= ~CBRS_ALL;
     dwStyle |= CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
     // A frame that the user can size gets a size grip at the bar's right end.
-    if (pParentWnd != NULL && (pParentWnd->GetStyle() & WS_THICKFRAME)) dwStyle |= SBARS_SIZEGRIP;
+    if (pParentWnd != nullptr && (pParentWnd->GetStyle() & WS_THICKFRAME)) dwStyle |= SBARS_SIZEGRIP;
     dwStyle |= dwCtrlStyle;
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
-    return CWnd::Create(STATUSCLASSNAMEA, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
+    return CWnd::Create(STATUSCLASSNAMEA, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
-    if (m_hWnd == NULL || nIDCount < 0) return FALSE;
+    if (m_hWnd == nullptr || nIDCount < 0) return FALSE;
     m_panes.clear();
     BOOL bResult = TRUE;
-    HDC hdc = ::GetDC(NULL);
+    HDC hdc = ::GetDC(nullptr);
     HFONT hFont = (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0);
-    HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hdc, hFont) : NULL;
+    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
     for (int i = 0; i < nIDCount; i++) {
         Pane pane;
-        pane.nID = lpIDArray != NULL ? lpIDArray[i] : ID_SEPARATOR;
+        pane.nID = lpIDArray != nullptr ? lpIDArray[i] : ID_SEPARATOR;
         pane.nStyle = SBPS_NORMAL;
         pane.cxText = 0;
         if (pane.nID != ID_SEPARATOR) {
@@ -93,8 +93,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
         }
         m_panes.push_back(pane);
     }
-    if (hOldFont != NULL) ::SelectObject(hdc, hOldFont);
-    ::ReleaseDC(NULL, hdc);
+    if (hOldFont != nullptr) ::SelectObject(hdc, hOldFont);
+    ::ReleaseDC(nullptr, hdc);
     m_nCount = (int)m_panes.size();
     UpdateAllPanes(TRUE, TRUE);
     return bResult;
@@ -113,7 +113,7 @@ UINT CStatusBar::GetItemID(int nIndex) const {
 
 void CStatusBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, SB_GETRECT, nIndex, (LPARAM)lpRect);
+    if (m_hWnd != nullptr) ::SendMessageA(m_hWnd, SB_GETRECT, nIndex, (LPARAM)lpRect);
 }
 
 void CStatusBar::GetPaneText(int nIndex, CString& rString) const { rString = GetPaneText(nIndex); }
@@ -124,7 +124,7 @@ CString CStatusBar::GetPaneText(int nIndex) const {
 }
 
 void CStatusBar::ShowPaneText(int nIndex) {
-    if (m_hWnd == NULL || nIndex < 0 || nIndex >= (int)m_panes.size()) return;
+    if (m_hWnd == nullptr || nIndex < 0 || nIndex >= (int)m_panes.size()) return;
     const Pane& pane = m_panes[nIndex];
     UINT nFlags = pane.nStyle & (SBT_NOBORDERS | SBT_POPOUT | SBT_OWNERDRAW);
     // A disabled pane shows blank.
@@ -180,14 +180,14 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
 
 BOOL CStatusBar::IsSizeGripShown() const {
     // The control draws the grip unless the frame is maximised.
-    return m_hWnd != NULL && (GetStyle() & SBARS_SIZEGRIP) && !::IsZoomed(::GetParent(m_hWnd));
+    return m_hWnd != nullptr && (GetStyle() & SBARS_SIZEGRIP) && !::IsZoomed(::GetParent(m_hWnd));
 }
 
 // Right edges of the panes: each pane is as wide as its text plus a
 // border; what the window has left over, less the size grip, goes to the
 // stretching panes.
 void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
-    if (m_hWnd == NULL) return;
+    if (m_hWnd == nullptr) return;
     int nCount = (int)m_panes.size();
     if (bUpdateRects) {
         CRect rect;
@@ -224,18 +224,18 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {
     TEXTMETRICA tm = {};
-    HDC hdc = ::GetDC(NULL);
-    HFONT hFont = m_hWnd != NULL ? (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0) : NULL;
-    HGDIOBJ hOldFont = hFont != NULL ? ::SelectObject(hdc, hFont) : NULL;
+    HDC hdc = ::GetDC(nullptr);
+    HFONT hFont = m_hWnd != nullptr ? (HFONT)::SendMessageA(m_hWnd, WM_GETFONT, 0, 0) : nullptr;
+    HGDIOBJ hOldFont = hFont != nullptr ? ::SelectObject(hdc, hFont) : nullptr;
     ::GetTextMetricsA(hdc, &tm);
-    if (hOldFont != NULL) ::SelectObject(hdc, hOldFont);
-    ::ReleaseDC(NULL, hdc);
+    if (hOldFont != nullptr) ::SelectObject(hdc, hOldFont);
+    ::ReleaseDC(nullptr, hdc);
 
     CRect rect;
     rect.SetRectEmpty();
     CalcInsideRect(rect, bHorz);
     int rgBorders[3] = {0, 0, 0};
-    if (m_hWnd != NULL) DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
+    if (m_hWnd != nullptr) DefWindowProc(SB_GETBORDERS, 0, (LPARAM)rgBorders);
     CSize size;
     size.cx = 32767;
     size.cy =
@@ -268,7 +268,7 @@ LRESULT CStatusBar::OnSetText(WPARAM, LPARAM lParam) {
 
 LRESULT CStatusBar::OnGetText(WPARAM wParam, LPARAM lParam) {
     char* pBuf = reinterpret_cast<char*>(lParam);
-    if (pBuf == NULL || wParam == 0) return 0;
+    if (pBuf == nullptr || wParam == 0) return 0;
     int nIndex = CommandToIndex(ID_SEPARATOR);
     CString text = nIndex >= 0 ? m_panes[nIndex].strText : CString();
     lstrcpynA(pBuf, text, (int)wParam);
@@ -293,7 +293,7 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     state.m_nIndexMax = (UINT)m_panes.size();
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         state.m_nID = m_panes[state.m_nIndex].nID;
-        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL)) continue;
+        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
         state.DoUpdate(pTarget, FALSE);
     }
     UpdateDialogControls(pTarget, bDisableIfNoHndler);

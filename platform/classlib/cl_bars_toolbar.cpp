@@ -24,7 +24,7 @@ struct ToolBarData {
 // the button face colour, which the toolbar treats as transparent.
 HBITMAP CopyWithFaceGround(HBITMAP hbmSrc) {
     BITMAP bm;
-    if (hbmSrc == NULL || !::GetObjectA(hbmSrc, sizeof(bm), &bm)) return NULL;
+    if (hbmSrc == nullptr || !::GetObjectA(hbmSrc, sizeof(bm), &bm)) return nullptr;
     BITMAPINFO bmi = {};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = bm.bmWidth;
@@ -33,22 +33,22 @@ HBITMAP CopyWithFaceGround(HBITMAP hbmSrc) {
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     std::vector<DWORD> pixels((size_t)bm.bmWidth * (size_t)bm.bmHeight);
-    HDC hdc = ::GetDC(NULL);
+    HDC hdc = ::GetDC(nullptr);
     ::GetDIBits(hdc, hbmSrc, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
     COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     DWORD faceQuad = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
     for (DWORD& px : pixels)
         if ((px & 0xFFFFFF) == 0xC0C0C0) px = faceQuad;
     HBITMAP hbm = ::CreateCompatibleBitmap(hdc, bm.bmWidth, bm.bmHeight);
-    if (hbm != NULL) ::SetDIBits(hdc, hbm, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
-    ::ReleaseDC(NULL, hdc);
+    if (hbm != nullptr) ::SetDIBits(hdc, hbm, 0, bm.bmHeight, pixels.data(), &bmi, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, hdc);
     return hbm;
 }
 
 int AddBitmapHandle(HWND hWnd, int nNumButtons, HBITMAP hbm) {
-    if (hbm == NULL) return -1;
+    if (hbm == nullptr) return -1;
     TBADDBITMAP tbab;
-    tbab.hInst = NULL;
+    tbab.hInst = nullptr;
     tbab.nID = (UINT_PTR)hbm;
     return (int)::SendMessageA(hWnd, TB_ADDBITMAP, nNumButtons, (LPARAM)&tbab);
 }
@@ -58,17 +58,17 @@ int AddBitmapHandle(HWND hWnd, int nNumButtons, HBITMAP hbm) {
 // ---- CToolBarCtrl -------------------------------------------------------------------
 
 int CToolBarCtrl::AddBitmap(int nNumButtons, UINT nBitmapID) {
-    HBITMAP hbm = ::CreateMappedBitmap(AfxGetResourceHandle(), nBitmapID, 0, NULL, 0);
+    HBITMAP hbm = ::CreateMappedBitmap(AfxGetResourceHandle(), nBitmapID, 0, nullptr, 0);
     int nIndex = AddBitmapHandle(m_hWnd, nNumButtons, hbm);
-    if (hbm != NULL) ::DeleteObject(hbm);
+    if (hbm != nullptr) ::DeleteObject(hbm);
     return nIndex;
 }
 
 int CToolBarCtrl::AddBitmap(int nNumButtons, CBitmap* pBitmap) {
-    if (pBitmap == NULL) return -1;
+    if (pBitmap == nullptr) return -1;
     HBITMAP hbm = CopyWithFaceGround(static_cast<HBITMAP>(pBitmap->GetSafeHandle()));
     int nIndex = AddBitmapHandle(m_hWnd, nNumButtons, hbm);
-    if (hbm != NULL) ::DeleteObject(hbm);
+    if (hbm != nullptr) ::DeleteObject(hbm);
     return nIndex;
 }
 
@@ -84,7 +84,7 @@ ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
 CToolBar::CToolBar()
-    : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hRsrcImageWell(NULL), m_hInstImageWell(NULL), m_nHotID(0) {
+    : m_sizeButton(23, 22), m_sizeImage(16, 15), m_hRsrcImageWell(nullptr), m_hInstImageWell(nullptr), m_nHotID(0) {
     m_cxLeftBorder = m_cxRightBorder = 0;
     m_cyTopBorder = m_cyBottomBorder = 0;
     m_bVertical = FALSE;
@@ -107,7 +107,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&icc);
-    if (!CWnd::Create(TOOLBARCLASSNAMEA, NULL, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
+    if (!CWnd::Create(TOOLBARCLASSNAMEA, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     DefWindowProc(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     // The control reports clicks and asks for tip texts through this
     // object wherever the bar is docked.
@@ -119,7 +119,7 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
     m_sizeButton = sizeButton;
     m_sizeImage = sizeImage;
-    if (m_hWnd == NULL) return;
+    if (m_hWnd == nullptr) return;
     DefWindowProc(TB_SETBITMAPSIZE, 0, MAKELPARAM(sizeImage.cx, sizeImage.cy));
     DefWindowProc(TB_SETBUTTONSIZE, 0, MAKELPARAM(sizeButton.cx, sizeButton.cy));
     Invalidate();
@@ -128,13 +128,13 @@ void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {
 BOOL CToolBar::LoadToolBar(UINT nIDResource) { return LoadToolBar(MAKEINTRESOURCEA(nIDResource)); }
 
 BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName) {
-    if (m_hWnd == NULL) return FALSE;
+    if (m_hWnd == nullptr) return FALSE;
     HINSTANCE hInst = AfxGetResourceHandle();
     HRSRC hRsrc = ::FindResourceA(hInst, lpszResourceName, RT_TOOLBAR);
-    if (hRsrc == NULL) return FALSE;
+    if (hRsrc == nullptr) return FALSE;
     HGLOBAL hGlobal = ::LoadResource(hInst, hRsrc);
-    ToolBarData* pData = hGlobal != NULL ? static_cast<ToolBarData*>(::LockResource(hGlobal)) : NULL;
-    if (pData == NULL || pData->wVersion != 1 ||
+    ToolBarData* pData = hGlobal != nullptr ? static_cast<ToolBarData*>(::LockResource(hGlobal)) : nullptr;
+    if (pData == nullptr || pData->wVersion != 1 ||
         ::SizeofResource(hInst, hRsrc) < sizeof(ToolBarData) + pData->wItemCount * sizeof(WORD))
         return FALSE;
 
@@ -152,11 +152,11 @@ BOOL CToolBar::LoadBitmap(UINT nIDResource) { return LoadBitmap(MAKEINTRESOURCEA
 // The button images: the bitmap's light greys and shadows take the system
 // colours, and its width gives the image count.
 BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
-    if (m_hWnd == NULL || !IS_INTRESOURCE(lpszResourceName)) return FALSE;
+    if (m_hWnd == nullptr || !IS_INTRESOURCE(lpszResourceName)) return FALSE;
     HINSTANCE hInst = AfxGetResourceHandle();
     UINT nID = (UINT)(UINT_PTR)lpszResourceName;
-    HBITMAP hbm = ::CreateMappedBitmap(hInst, nID, 0, NULL, 0);
-    if (hbm == NULL) return FALSE;
+    HBITMAP hbm = ::CreateMappedBitmap(hInst, nID, 0, nullptr, 0);
+    if (hbm == nullptr) return FALSE;
     BITMAP bm;
     ::GetObjectA(hbm, sizeof(bm), &bm);
     int nCount = m_sizeImage.cx > 0 ? bm.bmWidth / m_sizeImage.cx : 0;
@@ -168,10 +168,10 @@ BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
-    if (m_hWnd == NULL) return FALSE;
+    if (m_hWnd == nullptr) return FALSE;
     int nCount = (int)DefWindowProc(TB_BUTTONCOUNT, 0, 0);
     while (nCount--) DefWindowProc(TB_DELETEBUTTON, 0, 0);
-    if (lpIDArray != NULL) {
+    if (lpIDArray != nullptr) {
         int iImage = 0;
         for (int i = 0; i < nIDCount; i++) {
             TBBUTTON button = {};
@@ -199,7 +199,7 @@ CToolBarCtrl& CToolBar::GetToolBarCtrl() const {
 }
 
 int CToolBar::CommandToIndex(UINT nIDFind) const {
-    if (m_hWnd == NULL) return -1;
+    if (m_hWnd == nullptr) return -1;
     return (int)::SendMessageA(m_hWnd, TB_COMMANDTOINDEX, nIDFind, 0);
 }
 
@@ -211,14 +211,14 @@ UINT CToolBar::GetItemID(int nIndex) const {
 
 void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const {
     ::SetRectEmpty(lpRect);
-    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
+    if (m_hWnd != nullptr) ::SendMessageA(m_hWnd, TB_GETITEMRECT, nIndex, (LPARAM)lpRect);
 }
 
 // The button as the library sees it: fsState holds TBBS_DISABLED's bit
 // where the control keeps TBSTATE_ENABLED.
 BOOL CToolBar::GetButtonData(int nIndex, TBBUTTON* pButton) const {
     memset(pButton, 0, sizeof(*pButton));
-    if (m_hWnd == NULL || !::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)pButton)) return FALSE;
+    if (m_hWnd == nullptr || !::SendMessageA(m_hWnd, TB_GETBUTTON, nIndex, (LPARAM)pButton)) return FALSE;
     pButton->fsState ^= TBSTATE_ENABLED;
     return TRUE;
 }
@@ -304,14 +304,14 @@ CString CToolBar::GetButtonText(int nIndex) const {
     info.dwMask = TBIF_BYINDEX | TBIF_TEXT;
     info.pszText = buf;
     info.cchText = sizeof(buf);
-    if (m_hWnd != NULL) ::SendMessageA(m_hWnd, TB_GETBUTTONINFOA, nIndex, (LPARAM)&info);
+    if (m_hWnd != nullptr) ::SendMessageA(m_hWnd, TB_GETBUTTONINFOA, nIndex, (LPARAM)&info);
     return CString(buf);
 }
 
 // The buttons in one row, or one column for a vertical bar (each button
 // then wraps to the next line).
 CSize CToolBar::CalcSize(BOOL bVertical) const {
-    if (m_hWnd == NULL) return CSize(0, 0);
+    if (m_hWnd == nullptr) return CSize(0, 0);
     int nCount = (int)::SendMessageA(m_hWnd, TB_BUTTONCOUNT, 0, 0);
     if (bVertical != m_bVertical) {
         for (int i = 0; i < nCount; i++) {
@@ -365,12 +365,12 @@ CSize CToolBar::CalcDynamicLayout(int nLength, DWORD dwMode) {
 }
 
 void CToolBar::OnBarStyleChange(DWORD, DWORD) {
-    if (m_hWnd != NULL)
-        SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (m_hWnd != nullptr)
+        SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 int CToolBar::OnToolHitTest(CPoint point, TOOLINFOA*) const {
-    if (m_hWnd == NULL) return -1;
+    if (m_hWnd == nullptr) return -1;
     int nHit = (int)::SendMessageA(m_hWnd, TB_HITTEST, 0, (LPARAM)&point);
     if (nHit < 0) return -1;
     TBBUTTON button = {};
@@ -390,7 +390,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
         if (!GetButtonData((int)state.m_nIndex, &button)) continue;
         state.m_nID = (UINT)button.idCommand;
         if (button.fsStyle & TBSTYLE_SEP) continue;
-        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, NULL)) continue;
+        if (CCmdTarget::OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr)) continue;
         state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
     UpdateDialogControls(pTarget, bDisableIfNoHndler);
@@ -399,13 +399,13 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NOTIFY) {
         NMHDR* pnmh = reinterpret_cast<NMHDR*>(lParam);
-        if (pnmh != NULL && pnmh->hwndFrom == m_hWnd) {
+        if (pnmh != nullptr && pnmh->hwndFrom == m_hWnd) {
             // The control's own notifications (TB_SETPARENT made this
             // window their receiver).
             switch (pnmh->code) {
                 case TBN_GETINFOTIPA: {
                     NMTBGETINFOTIPA* pTip = reinterpret_cast<NMTBGETINFOTIPA*>(lParam);
-                    if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
+                    if (pTip->pszText != nullptr && pTip->cchTextMax > 0) {
                         pTip->pszText[0] = '\0';
                         CString str;
                         if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
@@ -418,7 +418,7 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 }
                 case TBN_GETINFOTIPW: {
                     NMTBGETINFOTIPW* pTip = reinterpret_cast<NMTBGETINFOTIPW*>(lParam);
-                    if (pTip->pszText != NULL && pTip->cchTextMax > 0) {
+                    if (pTip->pszText != nullptr && pTip->cchTextMax > 0) {
                         pTip->pszText[0] = 0;
                         CString str;
                         if ((m_dwStyle & CBRS_TOOLTIPS) && str.LoadString((UINT)pTip->iItem)) {
@@ -446,7 +446,7 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         // The control's tooltip asks the control for its texts; the
         // control answers through TBN_GETINFOTIP above.
-        if (pnmh != NULL && pnmh->hwndFrom != NULL && pnmh->hwndFrom == (HWND)DefWindowProc(TB_GETTOOLTIPS, 0, 0))
+        if (pnmh != nullptr && pnmh->hwndFrom != nullptr && pnmh->hwndFrom == (HWND)DefWindowProc(TB_GETTOOLTIPS, 0, 0))
             return DefWindowProc(message, wParam, lParam);
     }
     if (message == WM_COMMAND && (HWND)lParam == m_hWnd) {

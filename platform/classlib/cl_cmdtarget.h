@@ -404,10 +404,10 @@ public:
 
     UINT m_nID;
     UINT m_nIndex;         // menu item or button/pane index
-    CMenu* m_pMenu;        // not NULL for menu items
+    CMenu* m_pMenu;        // not nullptr for menu items
     CMenu* m_pSubMenu;     // the item's popup, when it has one
     CMenu* m_pParentMenu;  // the menu that holds m_pMenu's popup
-    CWnd* m_pOther;        // not NULL for controls and bars
+    CWnd* m_pOther;        // not nullptr for controls and bars
     BOOL m_bEnableChanged;
     BOOL m_bContinueRouting;
     UINT m_nIndexMax;  // number of items of m_pMenu (kept current by menu rebuilds)

@@ -39,7 +39,7 @@ public:
     int m_idLastControl;      // the control of the last DDX call
     BOOL m_bEditLastControl;  // whether that control is an edit
 
-    // The child window with id nIDC, remembered as the last control; NULL
+    // The child window with id nIDC, remembered as the last control; nullptr
     // when the dialog has no such control (the DDX call is then skipped).
     HWND PrepareCtrl(int nIDC);
     HWND PrepareEditCtrl(int nIDC);
@@ -136,7 +136,7 @@ protected:
     // CreateDlgIndirect.
     BOOL CreateIndirectFrom(LPCDLGTEMPLATEA lpDialogTemplate, CWnd* pParentWnd, HINSTANCE hInst);
     // The window to own a modal dialog (the top-level window of the
-    // parent, or of the main window), or NULL.
+    // parent, or of the main window), or nullptr.
     HWND PreModal();
     LPCDLGTEMPLATEA LoadTemplate(HINSTANCE* phInst) const;
 

@@ -136,8 +136,8 @@ public:
     virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
     virtual BOOL SaveAllModified();
     virtual void CloseAllDocuments(BOOL bEndSession);
-    // Opens the file as the template's document (NULL: a new, untitled
-    // document); the document, or NULL on failure.
+    // Opens the file as the template's document (nullptr: a new, untitled
+    // document); the document, or nullptr on failure.
     virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual Confidence MatchDocType(LPCSTR lpszPathName, CDocument*& rpDocMatch);
 
@@ -201,7 +201,7 @@ public:
     CFrameWnd* GetParentFrame() const { return CWnd::GetParentFrame(); }
 
     // ---- Overridables
-    virtual void OnInitialUpdate();  // calls OnUpdate(NULL, 0, NULL)
+    virtual void OnInitialUpdate();  // calls OnUpdate(nullptr, 0, nullptr)
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
     virtual void OnDraw(CDC* pDC) = 0;
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);

@@ -58,17 +58,17 @@ struct CRuntimeClass {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;                         // 0xFFFF: not serialisable
-    CObject*(PASCAL* m_pfnCreateObject)();  // NULL: not dynamically creatable
+    CObject*(PASCAL* m_pfnCreateObject)();  // nullptr: not dynamically creatable
     CRuntimeClass* m_pBaseClass;
     CRuntimeClass* m_pNextClass;  // chain of registered classes
 
-    // A new object of this class, or NULL when the class is not creatable
+    // A new object of this class, or nullptr when the class is not creatable
     // or memory is short.
     CObject* CreateObject();
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
 
     // The registered class of that name (classes of IMPLEMENT_DYNCREATE and
-    // IMPLEMENT_SERIAL register themselves at start-up), or NULL.
+    // IMPLEMENT_SERIAL register themselves at start-up), or nullptr.
     static CRuntimeClass* PASCAL FromName(LPCSTR lpszClassName);
     static CObject* PASCAL CreateObject(LPCSTR lpszClassName);
 };
@@ -132,7 +132,7 @@ public:                                     \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, class_name::CreateObject) \
     static AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));
 
-// Checked casts along run-time classes: NULL (DYNAMIC_DOWNCAST) when the
+// Checked casts along run-time classes: nullptr (DYNAMIC_DOWNCAST) when the
 // object is not of that class.
 CObject* AFXAPI AfxDynamicDownCast(CRuntimeClass* pClass, CObject* pObject);
 #define DYNAMIC_DOWNCAST(class_name, object) \

@@ -72,7 +72,7 @@ const MSG* AFXAPI AfxGetCurrentMessage();
 
 // Parameters of WM_SIZEPARENT: each control bar takes its place out of
 // rect (client coordinates of the parent), moving itself through hDWP (or
-// only measuring when hDWP is NULL), and adds its size to sizeTotal.
+// only measuring when hDWP is nullptr), and adds its size to sizeTotal.
 struct AFX_SIZEPARENTPARAMS {
     HDWP hDWP;
     RECT rect;
@@ -80,7 +80,7 @@ struct AFX_SIZEPARENTPARAMS {
     BOOL bStretch;
 };
 // Moves a child within a deferred window-position batch (or at once when
-// lpLayout->hDWP is NULL).
+// lpLayout->hDWP is nullptr).
 void AFXAPI AfxRepositionWindow(AFX_SIZEPARENTPARAMS* lpLayout, HWND hWnd, LPCRECT lpRect);
 
 // What a frame passes to the windows it creates for a document.
@@ -154,7 +154,7 @@ public:
 
     HWND m_hWnd;
     operator HWND() const { return GetSafeHwnd(); }
-    // NULL also when called through a null pointer.
+    // nullptr also when called through a null pointer.
     HWND GetSafeHwnd() const {
         const CWnd* p = this;
         asm("" : "+r"(p));
@@ -496,7 +496,7 @@ protected:
 
 public:
     WNDPROC m_pfnSuper;  // the procedure DefWindowProc passes messages to
-    HWND m_hWndOwner;    // owner for command routing (SetOwner), or NULL
+    HWND m_hWndOwner;    // owner for command routing (SetOwner), or nullptr
     UINT m_nFlags;       // WF_ flags below
     int m_nModalResult;  // result of RunModalLoop
 

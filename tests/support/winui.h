@@ -54,7 +54,7 @@
 //   int main() {
 //       winui::StartWatchdog(120000);
 //       winui::StartApp();
-//       CDialogSetting dlg(NULL);
+//       CDialogSetting dlg(nullptr);
 //       INT_PTR r = winui::RunModal([&] { return dlg.DoModal(); }, [] {
 //           HWND d = winui::WaitDialog("Setting");
 //           ZCHECK(d != nullptr, "the settings dialog shows");

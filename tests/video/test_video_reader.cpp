@@ -279,7 +279,7 @@ TEST(VideoReader, GetFrameBitsReportsTheFrame) {
         EXPECT_EQ(230400, size);
     }
 
-    // At the end: NULL, and the four outputs keep what the caller had.
+    // At the end: nullptr, and the four outputs keep what the caller had.
     int width = 1, height = 2, bpp = 3, size = 4;
     EXPECT_EQ(reader.GetFrameBits(width, height, bpp, size), nullptr);
     EXPECT_EQ(1, width);

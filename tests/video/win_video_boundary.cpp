@@ -53,7 +53,7 @@ int main() {
             writer.WriteFrameAsIplImage(frame);
         }
         ReleaseFrameImage(&frame);
-        ZCHECK(frame == nullptr, "a released frame image is NULL");
+        ZCHECK(frame == nullptr, "a released frame image is nullptr");
         writer.Release();
         writer.Release();
         ZCHECK(writer.m_pWriter == nullptr, "a released writer holds no file");
@@ -77,7 +77,7 @@ int main() {
     }
     ZCHECK(!IsSameHostFile(avi.c_str(), (folder + "clip_output2.avi").c_str()), "a file not made yet is another");
 
-    // Read back: five frames, then NULL; the blue byte comes first.
+    // Read back: five frames, then nullptr; the blue byte comes first.
     CCamCapture reader;
     ZCHECK(reader.Init(avi.c_str()), "the reader opens the file at its Win32 path");
     ZCHECK_EQ(width, reader.GetFrameWidth(), "frame width");
@@ -97,7 +97,7 @@ int main() {
         ++frames;
         if (frames > 10) break;
     }
-    ZCHECK_EQ(5, frames, "five frames, then NULL");
+    ZCHECK_EQ(5, frames, "five frames, then nullptr");
 
     // The writer's left part and a bitmap of it.
     IplImage* left = CreateFrameImage(96, 60);

@@ -29,7 +29,7 @@ public:
             return FALSE;
         }
         m_pMainWnd = m_pFrame;
-        m_pFrame->SetWindowPos(NULL, 40, 40, 800, 600, SWP_NOZORDER);
+        m_pFrame->SetWindowPos(nullptr, 40, 40, 800, 600, SWP_NOZORDER);
         m_pFrame->ShowWindow(SW_SHOW);
         m_pFrame->UpdateWindow();
         return TRUE;

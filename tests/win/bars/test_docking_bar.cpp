@@ -41,7 +41,7 @@ int main() {
 
         // ---- Create: sizes from the panel, child id 0, failure.
         winui::OnUi([&] {
-            CConfigDialog dlg(NULL);
+            CConfigDialog dlg(nullptr);
             CDockingDialogBar second;
             BOOL ok =
                 second.Create(Frame(), &dlg, CString("Second"), IDD_CONFIG_PANEL, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
@@ -64,11 +64,12 @@ int main() {
                    "a double-click toggles nothing while the bar has no dock bar");
             second.DestroyWindow();
 
-            CConfigDialog dlg2(NULL);
+            CConfigDialog dlg2(nullptr);
             CDockingDialogBar orphan;
-            ok = orphan.Create(NULL, &dlg2, CString("Orphan"), IDD_CONFIG_PANEL, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
+            ok =
+                orphan.Create(nullptr, &dlg2, CString("Orphan"), IDD_CONFIG_PANEL, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM);
             ZCHECK(!ok, "Create fails without a parent window");
-            ZCHECK(orphan.m_pPanel == NULL && dlg2.m_hWnd == NULL, "and then makes no panel");
+            ZCHECK(orphan.m_pPanel == nullptr && dlg2.m_hWnd == nullptr, "and then makes no panel");
             ZCHECK_EQ((DWORD)CBRS_BOTTOM, orphan.m_dwStyle, "the bar style is set all the same");
         });
 
@@ -94,7 +95,7 @@ int main() {
                   "the bar stands right above the status bar");
 
         for (int width : {700, 950, 640}) {
-            winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, width, 500, SWP_NOMOVE | SWP_NOZORDER); });
+            winui::OnUi([&] { Frame()->SetWindowPos(nullptr, 0, 0, width, 500, SWP_NOMOVE | SWP_NOZORDER); });
             winui::Sync();
             rBar = winui::WindowRect(bar);
             ZCHECK_EQ(TopDockWidth() + 4, Width(rBar), "the bar follows the frame's width, narrower or wider");
@@ -164,7 +165,7 @@ int main() {
             b.m_rectHide.SetRectEmpty();
             b.m_rectToggle.SetRectEmpty();
             b.m_rectCaption.SetRectEmpty();
-            b.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+            b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
             ZCHECK(b.m_rectEdge.IsRectEmpty(), "the next frame calculation empties the edge again");
         });
 
@@ -173,7 +174,7 @@ int main() {
             CDockingDialogBar& b = Bar();
             int old = b.m_nHorzThickness;
             b.m_nHorzThickness = old + 7;
-            ValidateRect(bar, NULL);
+            ValidateRect(bar, nullptr);
             SendMessageA(bar, WM_NCPAINT, 1, 0);
             ZCHECK_EQ(old + 7, Height(winui::WindowRect(bar)), "a non-client paint lays the bars out again");
             RECT upd;
@@ -193,17 +194,18 @@ int main() {
             CDockingDialogBar& b = Bar();
             RECT before = winui::WindowRect(bar);
             ::MoveWindow(panel, 0, 0, 10, 10, FALSE);
-            b.SetWindowPos(NULL, -1, -1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            b.SetWindowPos(nullptr, -1, -1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             ZCHECK_EQ(10, Width(winui::WindowRect(panel)), "a move in the same dock bar leaves the panel alone");
             DWORD saved = b.m_dwStyle;
             b.m_dwStyle |= CBRS_BORDER_ANY;
-            b.SetWindowPos(NULL, -2, -2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            b.SetWindowPos(nullptr, -2, -2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
             ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
                    "unless all four borders are set");
             b.m_dwStyle = saved;
-            b.SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+            b.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
             ::MoveWindow(panel, 0, 0, 10, 10, FALSE);
-            b.SetWindowPos(NULL, 0, 0, Width(before) - 20, Height(before), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            b.SetWindowPos(nullptr, 0, 0, Width(before) - 20, Height(before),
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
             ZCHECK(winui::SameRect(winui::WindowRect(panel), winui::ClientScreenRect(bar)),
                    "any size change refits the panel");
             Frame()->RecalcLayout();
@@ -214,7 +216,7 @@ int main() {
         auto setEdge = [&](int width) {
             winui::OnUi([&] {
                 Bar().m_nEdgeWidth = width;
-                Bar().SetWindowPos(NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+                Bar().SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
             });
         };
         setEdge(6);

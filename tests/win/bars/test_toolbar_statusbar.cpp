@@ -109,8 +109,8 @@ int main() {
                 Frame()->FloatControlBar(&Frame()->m_wndToolBar, CPoint(300, 300));
                 bFloating = Frame()->m_wndToolBar.IsFloating();
                 CFrameWnd* pMini = Frame()->m_wndToolBar.GetDockingFrame();
-                bMini = pMini != NULL && pMini->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd));
-                mini = pMini != NULL ? pMini->m_hWnd : nullptr;
+                bMini = pMini != nullptr && pMini->IsKindOf(RUNTIME_CLASS(CMiniDockFrameWnd));
+                mini = pMini != nullptr ? pMini->m_hWnd : nullptr;
             });
             winui::Sync();
             ZCHECK(bFloating && bMini, "a floating toolbar lives in a floating frame");
@@ -328,7 +328,7 @@ int main() {
             // The frame can be sized, so the bar ends in a size grip.
             int gripRight = rcStatus.right - GetSystemMetrics(SM_CXVSCROLL);
             ZCHECK(parts[3] <= gripRight && parts[3] >= gripRight - 8, "the indicators end at the size grip");
-            winui::OnUi([&] { Frame()->SetWindowPos(NULL, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); });
+            winui::OnUi([&] { Frame()->SetWindowPos(nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER); });
             winui::Sync();
             int parts2[8] = {};
             SendMessageA(status, SB_GETPARTS, 8, (LPARAM)parts2);

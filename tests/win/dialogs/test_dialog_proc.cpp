@@ -71,12 +71,12 @@ int main() {
                "a visible child with a border");
     }
 
-    CDialogProc proc(NULL);
+    CDialogProc proc(nullptr);
     ZCHECK_EQ(0, (int)proc.m_bShown, "not shown before it is created");
     ZCHECK_EQ(std::string("CDialogProc"), std::string(proc.GetRuntimeClass()->m_lpszClassName), "its class name");
 
     // Created once by the view, modeless, hidden, with no parent.
-    ZCHECK(proc.Create(IDD_PROGRESS, NULL), "the window is created from template 141");
+    ZCHECK(proc.Create(IDD_PROGRESS, nullptr), "the window is created from template 141");
     HWND d = proc.m_hWnd;
     ZCHECK(IsWindow(d), "the window exists");
     ZCHECK(!IsWindowVisible(d), "and is hidden");

@@ -160,7 +160,7 @@ void Preset(CDialogSetting& dlg, int magnification, int sharpness, BOOL speedFir
 
 // The class and its template, before any showing.
 void ClassAndTemplate() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     ZCHECK_EQ(std::string("x2 sharpness=50 output path="), Members(dlg), "the defaults");
     ZCHECK(dlg.IsKindOf(RUNTIME_CLASS(CDialog)), "a dialog of the class library");
     ZCHECK_EQ(std::string("CDialogSetting"), std::string(dlg.GetRuntimeClass()->m_lpszClassName), "its class name");
@@ -170,7 +170,7 @@ void ClassAndTemplate() {
 // The first showing: x2, the slider in the middle, speed first off,
 // output on, the preset path; Enter confirms.
 void FirstShowing() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     std::string shown1;
     dlg.m_strOutputFile = kPreset1;
     INT_PTR r = RunModal([&] { return dlg.DoModal(); },
@@ -192,7 +192,7 @@ void FirstShowing() {
 // stays as set; Escape then leaves without OK, the members holding
 // what "..." saved.
 void CancelledBrowseAndEscape() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     std::string afterCancel;
     dlg.m_strOutputFile = kPreset2;
     INT_PTR r =
@@ -234,7 +234,7 @@ void CancelledBrowseAndEscape() {
 // chosen with "..." fills the read-only edit and the rest stays; the
 // close box leaves without OK but keeps the chosen path.
 void ChosenFileAndCloseBox() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     // What the showing before left: x4, 80, speed first, output on.
     Preset(dlg, 1, 80, TRUE, TRUE);
     const std::string chosen = ExistingAvi("zarn chosen output.avi");
@@ -270,7 +270,7 @@ void ChosenFileAndCloseBox() {
 
 // OK confirms new choices.
 void OkConfirms() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     // What the showing before left: x2, 80, speed first, output off.
     Preset(dlg, 0, 80, TRUE, FALSE);
     dlg.m_strOutputFile = kPreset4;
@@ -295,7 +295,7 @@ void OkConfirms() {
 // sharpness outside 0..100 (the slider widened by hand) is refused
 // with a message and the dialog stays; inside, OK goes through.
 void OutOfRangeRefused() {
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     // What the showing before confirmed: x4, 30, output on.
     Preset(dlg, 1, 30, FALSE, TRUE);
     std::string shown5;

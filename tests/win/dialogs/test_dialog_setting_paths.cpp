@@ -84,7 +84,7 @@ int main() {
     StartWatchdog(200000);
     StartApp();
     Scenario("which output paths a run can write", UsablePaths);
-    CDialogSetting dlg(NULL);
+    CDialogSetting dlg(nullptr);
     char temp[MAX_PATH] = "";
     GetTempPathA(sizeof temp, temp);
     const Typed typed[] = {
