@@ -25,9 +25,9 @@
 // - A run is ended from the window thread by marking it while holding the
 //   frame lock: the worker checks the mark at every take and returns
 //   without another read, engine call or write. The worker never waits for
-//   the window thread while holding the frame lock: it posts messages
-//   (run started, ended or failed) and hides the progress dialog
-//   asynchronously.
+//   the window thread while holding the frame lock: it posts messages (a
+//   run started; a run ended, and whether it failed) and hides the
+//   progress dialog asynchronously.
 // - Values shared by the two threads outside the frame lock are
 //   std::atomic; sequentially consistent unless a use says otherwise.
 #pragma once
@@ -147,9 +147,6 @@ public:
     // Writes the enlarged frame in the run's output mode; FALSE, with the
     // reason in m_strRunFailure, when it cannot be written.
     BOOL WriteOutputFrame();
-    // Ends the run on the worker at an error: the reason is kept for the
-    // window thread, which shows it. Called under the frame lock.
-    void FailRun(const CString& strReason);
     // Waits until the view has painted the frame just made, while it can
     // be seen (at most kPaintWaitMs).
     void WaitForPaint();
@@ -198,7 +195,6 @@ public:
     afx_msg void OnViewProgress();
     afx_msg void OnUpdateViewProgress(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnRunFailed(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEndRun(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -241,8 +241,8 @@ BOOL CQelView::AskSettings() {
 }
 
 // The engine's set-up takes seconds on this thread: first the settings
-// dialog's place is repainted, the progress dialog shows its bar at 0 and
-// the cursor turns to the wait cursor, so the window shows what goes on.
+// dialog's place is repainted and the progress dialog shows its bar at 0,
+// so the window shows what goes on (the set-up shows the wait cursor).
 void CQelView::ShowProgressForSetup() {
     CWnd* pMain = AfxGetMainWnd();
     if (pMain && pMain->GetSafeHwnd())
@@ -254,7 +254,6 @@ void CQelView::ShowProgressForSetup() {
         if (m_dlgProc.m_ctrlProgress.m_hWnd) ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, 0, 0);
         m_dlgProc.UpdateWindow();
     }
-    ::SetCursor(::LoadCursorA(nullptr, (LPCSTR)IDC_WAIT));
 }
 
 // Sets the engine up for the video; FALSE (after a message naming the
@@ -264,7 +263,9 @@ BOOL CQelView::SetUpEngine() {
     int nWidth = m_camCapture.GetFrameWidth();
     int nHeight = m_camCapture.GetFrameHeight();
     int nMagnification = (int)m_dMagnification;
+    BeginWaitCursor();
     int nEngineResult = InitSRVideoEngine(m_pEngine, nWidth, nHeight, nMagnification, 1.0, m_nMode);
+    EndWaitCursor();
     if (nEngineResult != 0) {
         HideProgress(FALSE);
         AfxMessageBox(EngineRefusalText(nEngineResult, nWidth, nHeight, nMagnification), MB_OK);
@@ -376,19 +377,11 @@ void CQelView::OnStop() {
     SetRunHeartbeat(FALSE);
 }
 
-LRESULT CQelView::OnRunEnded(WPARAM, LPARAM) {
+LRESULT CQelView::OnRunEnded(WPARAM bFailed, LPARAM) {
     // Unless a new run has started since, idle work goes back to waiting
     // for messages.
     if (!m_bRunning) SetRunHeartbeat(FALSE);
-    return 0;
-}
-
-LRESULT CQelView::OnEndRun(WPARAM, LPARAM) {
-    EndRun();
-    return 0;
-}
-
-LRESULT CQelView::OnRunFailed(WPARAM, LPARAM) {
+    if (!bFailed) return 0;
     CString strReason;
     {
         CFrameHold hold(m_csFrame);
@@ -396,6 +389,11 @@ LRESULT CQelView::OnRunFailed(WPARAM, LPARAM) {
         m_strRunFailure.Empty();
     }
     if (!strReason.IsEmpty()) AfxMessageBox(strReason, MB_OK);
+    return 0;
+}
+
+LRESULT CQelView::OnEndRun(WPARAM, LPARAM) {
+    EndRun();
     return 0;
 }
 
@@ -433,8 +431,7 @@ UINT ProcessThreadProc(LPVOID pParam) {
         // commands grey at once.
         if (bEnded) {
             ::InvalidateRect(pView->m_hWnd, nullptr, FALSE);
-            ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_ENDED, 0, 0);
-            if (bFailed) ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_FAILED, 0, 0);
+            ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_ENDED, (WPARAM)bFailed, 0);
         }
     }
 
@@ -514,7 +511,7 @@ BOOL CQelView::ProcessFrame(IplImage* pFrame) {
             "The run was stopped at frame %d: the video's frames change size there, from %d x %d "
             "to %d x %d pixels. The frames before it were kept.",
             (int)m_nFramesDone + 1, m_nInputWidth, m_nInputHeight, frame.width, frame.height);
-        FailRun(strReason);
+        m_strRunFailure = strReason;
         return FALSE;
     }
     if (!m_pInputImage) {
@@ -524,7 +521,7 @@ BOOL CQelView::ProcessFrame(IplImage* pFrame) {
         if (!m_pInputImage || !m_pOutputImage || !m_pWriterImage) {
             // No memory for the frames: end the run with nothing shown.
             ReleaseFrameImages();
-            FailRun("The run was stopped: there is not enough memory for its frames.");
+            m_strRunFailure = "The run was stopped: there is not enough memory for its frames.";
             return FALSE;
         }
     }
@@ -567,11 +564,9 @@ BOOL CQelView::WriteOutputFrame() {
     } else {
         return TRUE;
     }
-    FailRun(strReason);
+    m_strRunFailure = strReason;
     return FALSE;
 }
-
-void CQelView::FailRun(const CString& strReason) { m_strRunFailure = strReason; }
 
 void CQelView::WaitForPaint() {
     HWND hView = m_hWnd;
