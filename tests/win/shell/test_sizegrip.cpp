@@ -39,8 +39,21 @@ bool GripDrawn(const winui::Pixels& p) {
     return rows.size() >= 3 && cols.size() >= 3;
 }
 
+// Turns the lock keys off and lets the bar show it: a lit indicator's text
+// can reach into the corner where a grip would be drawn.
+void LockKeysOff(HWND bar) {
+    winui::OnUi([bar] {
+        BYTE state[256];
+        GetKeyboardState(state);
+        state[VK_CAPITAL] = state[VK_NUMLOCK] = state[VK_SCROLL] = 0;
+        SetKeyboardState(state);
+        SendMessageA(bar, WM_IDLEUPDATECMDUI, TRUE, 0);
+    });
+}
+
 GripState ReadGrip(HWND bar) {
     GripState g;
+    LockKeysOff(bar);
     g.styled = (GetWindowLongA(bar, GWL_STYLE) & SBARS_SIZEGRIP) != 0;
     RECT r = winui::WindowRect(bar);
     g.hit = SendMessageA(bar, WM_NCHITTEST, 0, MAKELPARAM(r.right - 3, r.bottom - 3));
