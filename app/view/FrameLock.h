@@ -17,12 +17,7 @@
 class CFrameLock : public CCriticalSection {
 public:
     // The window thread's take: announced, so that the worker waits for it.
-    BOOL Lock() {
-        m_nWindowTakes.fetch_add(1);
-        ::EnterCriticalSection(&m_sect);
-        m_nWindowTakes.fetch_sub(1);
-        return TRUE;
-    }
+    BOOL Lock() { return Lock(INFINITE); }
     BOOL Lock(DWORD dwTimeout) override {
         m_nWindowTakes.fetch_add(1);
         BOOL bTaken = CCriticalSection::Lock(dwTimeout);
@@ -34,8 +29,7 @@ public:
     // step of the worker; never for more.)
     BOOL LockAfterWindow() {
         while (m_nWindowTakes.load() > 0) ::Sleep(1);
-        ::EnterCriticalSection(&m_sect);
-        return TRUE;
+        return CCriticalSection::Lock();
     }
 
 private:

@@ -75,7 +75,7 @@ Figures Measure(const std::string& video, bool x4, int seconds) {
     long lines = stdouttap::Count() - firstLine;
     if (lines > 0) f.frameStepMs = (double)(GetTickCount() - started) / (double)lines;
     winui::ClickToolbarButton(IDC_STOP);
-    winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000);
+    WaitRunEnd(60000);
     return f;
 }
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -58,42 +59,7 @@ const char* CommandTail() {
     return p;
 }
 
-struct FindArgs {
-    const char* cls;
-    const char* caption;
-    HWND found;
-    bool needMenu;
-};
-
-BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM lp) {
-    FindArgs* a = reinterpret_cast<FindArgs*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || hwnd == g_helper || !IsWindowVisible(hwnd)) return TRUE;
-    if (a->needMenu && GetMenu(hwnd) == nullptr) return TRUE;
-    std::string cls = ClassName(hwnd);
-    if (a->cls && cls != a->cls) return TRUE;
-    if (!a->cls && a->needMenu && cls == "#32770") return TRUE;
-    if (a->caption && Text(hwnd) != a->caption) return TRUE;
-    a->found = hwnd;
-    return FALSE;
-}
-
-HWND FindTop(const char* cls, const char* caption, bool needMenu) {
-    FindArgs a = {cls, caption, nullptr, needMenu};
-    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&a));
-    return a.found;
-}
-
-// The application's main window once it is shown: the one the application
-// names, else a visible top-level window of the program with a menu bar.
-HWND FindMain() {
-    CWinApp* app = AfxGetApp();
-    CWnd* main = app ? app->m_pMainWnd : nullptr;
-    HWND hwnd = main ? main->m_hWnd : nullptr;
-    if (hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd)) return hwnd;
-    return FindTop(nullptr, nullptr, true);
-}
+bool IsDialogBox(HWND hwnd) { return ClassName(hwnd) == "#32770"; }
 
 struct MatchArgs {
     const std::function<bool(HWND)>* match;
@@ -109,7 +75,32 @@ BOOL CALLBACK MatchTopLevel(HWND hwnd, LPARAM lp) {
     return FALSE;
 }
 
-bool IsDialogBox(HWND hwnd) { return ClassName(hwnd) == "#32770"; }
+// The first visible top-level window of this process (the kit's helper
+// window aside) for which match holds.
+HWND FindTopMatching(const std::function<bool(HWND)>& match) {
+    MatchArgs a = {&match, nullptr};
+    EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&a));
+    return a.found;
+}
+
+HWND FindTop(const char* cls, const char* caption, bool needMenu) {
+    return FindTopMatching([=](HWND hwnd) {
+        if (needMenu && GetMenu(hwnd) == nullptr) return false;
+        if (cls && ClassName(hwnd) != cls) return false;
+        if (!cls && needMenu && IsDialogBox(hwnd)) return false;
+        return !caption || Text(hwnd) == caption;
+    });
+}
+
+// The application's main window once it is shown: the one the application
+// names, else a visible top-level window of the program with a menu bar.
+HWND FindMain() {
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    HWND hwnd = main ? main->m_hWnd : nullptr;
+    if (hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd)) return hwnd;
+    return FindTop(nullptr, nullptr, true);
+}
 
 // Cancels a visible dialog box (a modal dialog that a failed script left
 // up, a message box over it); lp counts them.
@@ -165,11 +156,20 @@ void PostKeyMessages(HWND target, UINT vk, bool alt) {
     PostMessageA(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, lp | 0xC0000000);
 }
 
-// The window that has the focus (else the active one) on the window thread.
-HWND UiFocus() {
+// What the thread's input state says (zeros when it cannot be read).
+GUITHREADINFO GuiThreadInfo(DWORD threadId) {
     GUITHREADINFO gti = {};
     gti.cbSize = sizeof(gti);
-    if (!GetGUIThreadInfo(g_uiThread, &gti)) return nullptr;
+    if (!GetGUIThreadInfo(threadId, &gti)) {
+        gti = {};
+        gti.cbSize = sizeof(gti);
+    }
+    return gti;
+}
+
+// The window that has the focus (else the active one) on the window thread.
+HWND UiFocus() {
+    GUITHREADINFO gti = GuiThreadInfo(g_uiThread);
     return gti.hwndFocus ? gti.hwndFocus : gti.hwndActive;
 }
 
@@ -302,12 +302,7 @@ void Pause(int ms) { Sleep(ms); }
 
 DWORD UiThreadId() { return g_uiThread; }
 
-HWND FocusOf(HWND hwnd) {
-    GUITHREADINFO gti = {};
-    gti.cbSize = sizeof(gti);
-    GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &gti);
-    return gti.hwndFocus;
-}
+HWND FocusOf(HWND hwnd) { return GuiThreadInfo(GetWindowThreadProcessId(hwnd, nullptr)).hwndFocus; }
 
 void OnUi(const std::function<void()>& fn) {
     if (GetCurrentThreadId() == g_uiThread) {
@@ -471,14 +466,9 @@ HWND FindDialog(const char* caption) { return FindTop("#32770", caption, false);
 HWND WaitDialog(const char* caption, int timeoutMs) { return WaitWindow("#32770", caption, timeoutMs); }
 
 HWND WaitWindowMatching(const std::function<bool(HWND)>& match, int timeoutMs) {
-    MatchArgs a = {&match, nullptr};
-    WaitFor(
-        [&] {
-            EnumWindows(MatchTopLevel, reinterpret_cast<LPARAM>(&a));
-            return a.found != nullptr;
-        },
-        timeoutMs);
-    return a.found;
+    HWND found = nullptr;
+    WaitFor([&] { return (found = FindTopMatching(match)) != nullptr; }, timeoutMs);
+    return found;
 }
 
 HWND WaitOwnedDialog(HWND owner, int timeoutMs) {
@@ -559,6 +549,21 @@ std::string RectText(const RECT& r) {
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+RECT WorkArea() {
+    RECT r = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
+    return r;
+}
+
+bool CentredOver(const RECT& r, const RECT& over) {
+    return std::abs((r.left + r.right) / 2 - (over.left + over.right) / 2) <= 1 &&
+           std::abs((r.top + r.bottom) / 2 - (over.top + over.bottom) / 2) <= 1;
+}
+
+bool Inside(const RECT& r, const RECT& area) {
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
 }
 
 std::vector<std::string> ChildTexts(HWND dialog) {

@@ -220,6 +220,11 @@ RECT ChildRect(HWND child);        // in its parent's client coordinates
 RECT DialogUnits(HWND dialog, int x, int y, int cx, int cy);
 std::string RectText(const RECT& r);  // "(left,top)-(right,bottom)"
 bool SameRect(const RECT& a, const RECT& b);
+RECT WorkArea();  // the screen's work area
+// The centres of r and over lie within a pixel of each other (a centred
+// window, rounded either way).
+bool CentredOver(const RECT& r, const RECT& over);
+bool Inside(const RECT& r, const RECT& area);
 // Texts of the children of a dialog, in z-order (template order).
 std::vector<std::string> ChildTexts(HWND dialog);
 // Texts of the static controls of a dialog (for a message box: its message).

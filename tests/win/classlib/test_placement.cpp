@@ -4,8 +4,8 @@
 // modeless dialog beside an enabled owner, stay where they were put.
 #include "classlib.h"
 #include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -42,36 +42,9 @@ BEGIN_MESSAGE_MAP(CPlaced, CDialog)
 ON_MESSAGE(WM_TEST_MEASURE, OnMeasure)
 END_MESSAGE_MAP()
 
+// A plain visible window at x, y of cx x cy pixels, to own the dialogs.
 HWND MakeOwner(int x, int y, int cx, int cy) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ClPlacementOwner";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, cx, cy, nullptr,
-                           nullptr, wc.hInstance, nullptr);
-}
-
-RECT WorkArea() {
-    RECT r = {};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &r, 0);
-    return r;
-}
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
-bool CentredOver(const RECT& dlg, const RECT& over) {
-    POINT a = Centre(dlg), b = Centre(over);
-    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-}
-
-bool Inside(const RECT& r, const RECT& area) {
-    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+    return winui::HostWindow("ClPlacementOwner", RECT{x, y, x + cx, y + cy});
 }
 
 enum Expect { kCentredOverOwner, kCentredOnWorkArea, kKeptInWorkArea, kMovedByItself, kNotMoved };
@@ -86,7 +59,7 @@ struct ModalCase {
 };
 
 void ModalPlacement(const ModalCase& c) {
-    const RECT work = WorkArea();
+    const RECT work = winui::WorkArea();
     HWND owner = c.hasOwner ? MakeOwner(c.owner.left, c.owner.top, c.owner.right, c.owner.bottom) : nullptr;
     CPlaced dlg(owner ? CWnd::FromHandle(owner) : nullptr);
     dlg.m_bMoveTo = c.moveTo;
@@ -96,23 +69,23 @@ void ModalPlacement(const ModalCase& c) {
     const RECT& seen = dlg.m_rcSeen;
     RECT ownerRect = {};
     if (owner) GetWindowRect(owner, &ownerRect);
-    std::string where = std::string(c.what) + ": at " + Describe(seen) + ", owner " + Describe(ownerRect);
+    std::string where = std::string(c.what) + ": at " + winui::RectText(seen) + ", owner " + winui::RectText(ownerRect);
     switch (c.expect) {
         case kCentredOverOwner:
-            ZCHECK(CentredOver(seen, ownerRect), where + " is centred over its owner");
+            ZCHECK(winui::CentredOver(seen, ownerRect), where + " is centred over its owner");
             break;
         case kCentredOnWorkArea:
-            ZCHECK(CentredOver(seen, work), where + " is centred on the work area");
+            ZCHECK(winui::CentredOver(seen, work), where + " is centred on the work area");
             break;
         case kKeptInWorkArea:
-            ZCHECK(Inside(seen, work), where + " stays inside the work area " + Describe(work));
+            ZCHECK(winui::Inside(seen, work), where + " stays inside the work area " + winui::RectText(work));
             ZCHECK(seen.right == work.right && seen.bottom == work.bottom, where + " is pushed to the nearest corner");
             break;
         case kMovedByItself:
             ZCHECK(seen.left == work.left + 30 && seen.top == work.top + 40, where + " keeps the place it chose");
             break;
         case kNotMoved:
-            ZCHECK(!CentredOver(seen, ownerRect), where + " is not moved after it showed itself");
+            ZCHECK(!winui::CentredOver(seen, ownerRect), where + " is not moved after it showed itself");
             break;
     }
     if (owner) DestroyWindow(owner);
@@ -129,8 +102,8 @@ void ModelessBesideEnabledOwner() {
     ClientToScreen(owner, &origin);
     // The template's origin is the owner's top-left corner.
     ZCHECK(seen.left >= ownerRect.left && seen.left <= origin.x && seen.top >= ownerRect.top && seen.top <= origin.y,
-           "a modeless dialog whose owner stays enabled is left where its template puts it: " + Describe(seen));
-    ZCHECK(!CentredOver(seen, ownerRect), "it is not centred");
+           "a modeless dialog whose owner stays enabled is left where its template puts it: " + winui::RectText(seen));
+    ZCHECK(!winui::CentredOver(seen, ownerRect), "it is not centred");
     dlg.DestroyWindow();
     DestroyWindow(owner);
 }
@@ -139,7 +112,7 @@ void ModelessBesideEnabledOwner() {
 
 int main() {
     InitCommonControls();
-    const RECT work = WorkArea();
+    const RECT work = winui::WorkArea();
     const ModalCase cases[] = {
         {"modal over an owner", true, {200, 150, 600, 400}, false, false, kCentredOverOwner},
         {"modal over a small owner", true, {300, 300, 120, 80}, false, false, kCentredOverOwner},

@@ -3,31 +3,14 @@
 // the screen's corner.
 #include "tests/win/view/view_helpers.h"
 
-#include <cstdlib>
-
 namespace {
 
-bool CentredOver(const RECT& dlg, const RECT& over) {
-    return std::abs((dlg.left + dlg.right) / 2 - (over.left + over.right) / 2) <= 1 &&
-           std::abs((dlg.top + dlg.bottom) / 2 - (over.top + over.bottom) / 2) <= 1;
-}
-
-bool Inside(const RECT& r, const RECT& area) {
-    return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
-}
-
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + ")";
-}
-
 void CheckPlace(HWND dlg, HWND frame, const std::string& name) {
-    RECT work = {};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    RECT work = winui::WorkArea();
     RECT at = winui::WindowRect(dlg), over = winui::WindowRect(frame);
-    ZCHECK(CentredOver(at, over),
-           name + " is centred over the main window: " + Describe(at) + " over " + Describe(over));
-    ZCHECK(Inside(at, work), name + " lies inside the work area: " + Describe(at));
+    ZCHECK(winui::CentredOver(at, over),
+           name + " is centred over the main window: " + winui::RectText(at) + " over " + winui::RectText(over));
+    ZCHECK(winui::Inside(at, work), name + " lies inside the work area: " + winui::RectText(at));
 }
 
 }  // namespace

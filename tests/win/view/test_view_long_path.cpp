@@ -18,20 +18,10 @@ void TypeInOpenDialog(const Typed& t) {
     HWND open = winui::WaitDialog(kOpenCaption);
     ZCHECK(open != nullptr, what + ": File > Open shows the open dialog");
     if (!open) return;
-    HWND box = nullptr;
-    winui::WaitFor([&] { return (box = winui::Descendant(open, 0x47c)) || (box = winui::Descendant(open, 0x480)); },
-                   5000);
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.path.c_str()));
-    winui::PressButton(open, IDOK);
-    HWND message = nullptr;
-    winui::WaitFor(
-        [&] {
-            message = winui::FindDialog();
-            return message != nullptr && message != open && GetWindow(message, GW_OWNER) == open;
-        },
-        5000);
-    ZCHECK(message != nullptr && message != open, what + ": a message comes up over the open dialog");
-    if (message && message != open) {
+    ZCHECK(winui::FillFileDialog(open, t.path), what + ": the path is typed and OK pressed");
+    HWND message = winui::WaitOwnedDialog(open, 5000);
+    ZCHECK(message != nullptr, what + ": a message comes up over the open dialog");
+    if (message) {
         ZCHECK(winui::StaticTexts(message).find("too long") != std::string::npos,
                what + ": it says the path is too long: " + winui::StaticTexts(message));
         winui::PressButton(message, IDOK);

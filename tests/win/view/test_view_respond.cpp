@@ -66,10 +66,6 @@ bool HeartbeatOn() {
     return OnView<bool>([](CQelView*) { return AfxGetThread()->IsIdleHeartbeatOn() != FALSE; });
 }
 
-bool RunStopped() {
-    return winui::WaitFor([] { return !Running() && WorkerDone(); }, 60000);
-}
-
 void StopTries() {
     const std::string video = LongClip("respond_stop", 200);
     int stepMs = 0;
@@ -85,7 +81,7 @@ void StopTries() {
         long atClick = Lines();
         DWORD clicked = GetTickCount();
         ZCHECK(winui::ClickToolbarButton(IDC_STOP), "Stop is clicked");
-        ZCHECK(RunStopped(), "Stop ends the run");
+        ZCHECK(WaitRunEnd(60000), "Stop ends the run");
         long after = Lines() - atClick;
         std::printf("stop try %d: %ld frames after the click, ended after %u ms\n", t + 1, after,
                     (unsigned)(GetTickCount() - clicked));
@@ -118,7 +114,7 @@ void PauseTries() {
         ZCHECK(WaitLines(paused + 1, 60000), "after resume the run goes on");
     }
     winui::ClickToolbarButton(IDC_STOP);
-    ZCHECK(RunStopped(), "Stop ends the run");
+    ZCHECK(WaitRunEnd(60000), "Stop ends the run");
 }
 
 // The progress dialog belongs to the main window (it stays above it), and
@@ -147,7 +143,7 @@ void OwnerAndToolbar() {
         ZCHECK(dark > 0, "the button is drawn enabled (dark pixels in its picture)");
     }
     winui::ClickToolbarButton(IDC_STOP);
-    ZCHECK(RunStopped(), "Stop ends the run");
+    ZCHECK(WaitRunEnd(60000), "Stop ends the run");
     ZCHECK(!HeartbeatOn(), "Stop stops the idle heartbeat");
 }
 
@@ -163,10 +159,10 @@ void ProgressBeforeSetup() {
     HWND setting = OpenVideo(video);
     ZCHECK(setting != nullptr, "the Setting dialog comes up");
     if (!setting) return;
-    winui::SetCheck(setting, IDC_RADIO_X2, false);
-    winui::SetCheck(setting, IDC_RADIO_X4, true);
-    winui::SetCheck(setting, IDC_CHECK_OUTPUT_FILE, false);
-    winui::PressButton(setting, IDOK);
+    RunSettings s;
+    s.x4 = true;
+    s.saveOutput = false;
+    ConfirmSettings(setting, s);
 
     // Looked at from this thread only: the window thread is busy.
     ZCHECK(winui::WaitFor([progress] { return IsWindowVisible(progress) != FALSE; }, 20000),
