@@ -18,11 +18,14 @@ static UINT indicators[] = {
     ID_INDICATOR_SCRL,
 };
 
-CMainFrame::CMainFrame() : m_dlgConfig(nullptr) {
-    m_nRunState = 1;
-    m_nPlayImage = 0;
-    m_nPauseImage = 0;
-}
+CMainFrame::CMainFrame()
+    : m_dlgConfig(nullptr),
+      m_nRunState(1),
+      m_nPlayImage(0),
+      m_nPauseImage(0),
+      m_nPauseButtonIndex(-1),
+      m_nPauseButtonStyle(TBBS_BUTTON),
+      m_nPauseButtonID(ID_PAUSE_RESUME) {}
 
 CMainFrame::~CMainFrame() {}
 
@@ -69,6 +72,11 @@ void CMainFrame::OnSetFocus(CWnd* pOldWnd) {
     m_nPauseButtonIndex = m_wndToolBar.CommandToIndex(ID_PAUSE_RESUME);
     if (m_nPauseButtonIndex < 0) return;
     m_wndToolBar.GetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle, nImage);
+    ShowRunState();
+}
+
+void CMainFrame::ShowRunState() {
+    if (m_nPauseButtonIndex < 0) return;
     m_wndToolBar.SetButtonInfo(m_nPauseButtonIndex, m_nPauseButtonID, m_nPauseButtonStyle,
                                m_nRunState == 0 ? m_nPlayImage : m_nPauseImage);
 }

@@ -22,9 +22,13 @@ public:
     int m_nRunState;           // 1 = not paused, 0 = paused
     int m_nPlayImage;          // toolbar image of the play picture (bitmap 135)
     int m_nPauseImage;         // toolbar image of the pause picture (bitmap 134)
-    int m_nPauseButtonIndex;   // position of the pause/resume button
+    int m_nPauseButtonIndex;   // position of the pause/resume button (-1: not found yet)
     UINT m_nPauseButtonStyle;  // its style, as the toolbar reports it
     UINT m_nPauseButtonID;     // its command id, as the toolbar reports it
+
+    // Shows the run state on the pause/resume button: the play picture while
+    // paused, the pause picture otherwise.
+    void ShowRunState();
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     ~CMainFrame() override;

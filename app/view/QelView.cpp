@@ -21,6 +21,7 @@ ON_UPDATE_COMMAND_UI(IDC_STOP, OnUpdateRunCommands)
 ON_WM_CLOSE()
 ON_COMMAND(ID_VIEW_PROGRESS, OnViewProgress)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PROGRESS, OnUpdateViewProgress)
+ON_MESSAGE(WM_VIEW_SETUP_DONE, OnSetupDone)
 ON_MESSAGE(WM_VIEW_RUN_ENDED, OnRunEnded)
 ON_MESSAGE(WM_VIEW_END_RUN, OnEndRun)
 END_MESSAGE_MAP()
@@ -44,9 +45,9 @@ CQelView::CQelView()
       m_dlgSetting(nullptr),
       m_dlgProc(nullptr),
       m_pEngine(nullptr),
-      m_nInputWidth(0),
-      m_nInputHeight(0),
       m_dwRunWorkerId(0),
+      m_dwGoWorkerId(0),
+      m_hRunGo(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
       m_nRunLockOwner(0),
       m_bPauseHeld(FALSE),
       m_bFirstUpdateDone(FALSE),
@@ -66,16 +67,12 @@ CQelView::~CQelView() {
         EndWorker();
     }
 
-    // A pause's hold goes too, so that an ended worker waiting for the frame
-    // lock can see that its run is over and return; then wait for every
-    // worker before anything they could touch is freed.
-    if (m_bPauseHeld) {
-        m_bPauseHeld = FALSE;
-        m_csFrame.Unlock();
-    }
+    // Wait for every worker (an ended one may still be in an engine call)
+    // before anything they could touch is freed.
     RetireWorker();
     ReleaseEndedWorkers(TRUE);
     if (m_hFramePainted) ::CloseHandle(m_hFramePainted);
+    if (m_hRunGo) ::CloseHandle(m_hRunGo);
 
     if (m_pEngine) {
         ReleaseSRVideoEngine(m_pEngine);
@@ -104,6 +101,13 @@ void CQelView::ReleaseFrameImages() {
 }
 
 BOOL CQelView::EndWorker() {
+    // A pause's hold goes with the run it paused, so that it keeps no ended
+    // worker from the frame lock; the paused look stays until the next
+    // File > Open resumes. (The caller's own hold stays.)
+    if (m_bPauseHeld) {
+        m_bPauseHeld = FALSE;
+        m_csFrame.Unlock();
+    }
     if (!m_pWorker) return FALSE;
     DWORD code = 0;
     if (!::GetExitCodeThread(m_pWorker->m_hThread, &code) || code != STILL_ACTIVE) return FALSE;
@@ -113,8 +117,10 @@ BOOL CQelView::EndWorker() {
     DWORD id = m_pWorker->m_nThreadID;
     if (m_dwRunWorkerId == id) m_dwRunWorkerId = 0;
     FreeRunLockOf((LONG)id);
-    // A worker waiting for a repaint goes on at once and finds its run ended.
+    // A worker waiting for a repaint or for its go goes on at once and finds
+    // its run ended.
     if (m_hFramePainted) ::SetEvent(m_hFramePainted);
+    if (m_hRunGo) ::SetEvent(m_hRunGo);
     RetireWorker();
     return TRUE;
 }

@@ -1,33 +1,47 @@
 // The view: shows the input frame of a run beside its enlargement, owns
-// everything a run uses (reader, writer, frame images, engine, worker,
-// locks, settings and progress dialogs) and carries the run commands
-// File > Open, pause/resume and Stop (RunControl.cpp).
+// everything a run uses (reader, writer, frame images, workers, locks,
+// settings and progress dialogs) and carries the run commands File > Open,
+// pause/resume and Stop (RunControl.cpp).
 //
 // Threads and locks. The window thread runs the commands and painting; one
-// worker per run reads, enlarges and writes the frames.
+// worker per run sets its engine up, then reads, enlarges and writes the
+// frames. The window thread never waits for the engine.
+// - Each run owns its engine and the two frame buffers the engine works on
+//   (CRunWork): File > Open hands them to the worker, which alone touches
+//   them and releases them when it returns, also after its run was ended.
+//   The engine's set-up and every engine call run outside every lock of the
+//   view. (The engine serialises its transform planning: the set-up of one
+//   run and the release of an ended run's engine may overlap.)
+// - After its set-up the worker posts WM_VIEW_SETUP_DONE and waits, holding
+//   no lock, for the window thread's go (m_dwGoWorkerId): the window thread
+//   makes the run's output, with its messages, before the first frame.
 // - The run lock m_csRun is held by a worker for its whole run and taken by
 //   nothing else. The window thread frees it from the hold of a worker it
 //   ends (m_nRunLockOwner records whose hold it is). Lock order: run lock
 //   before frame lock.
-// - The frame lock m_csFrame (FrameLock.h) is taken by the worker around
-//   each read and each whole frame step, and by the window thread for
-//   painting, a pause (held until resume), Stop, File > Open and the view's
-//   destruction. Every take is a scoped CFrameHold. A window-thread take
-//   announces itself and the worker lets it go first, so the window thread
-//   waits at most for the read or frame step in progress; the worker never
-//   wins the lock back frame after frame.
+// - The frame lock m_csFrame (FrameLock.h) covers what the two threads
+//   share: the shown frame images, the reader, the writer and the run's
+//   state. The worker takes it around each read (with the copy into its own
+//   buffer) and around each showing and writing of an enlarged frame, never
+//   around an engine call; the window thread for painting, Stop, File >
+//   Open, the end of a run and the view's destruction, each take scoped and
+//   short. The one take that is not scoped is a pause's: the window thread
+//   holds the lock from pause until resume, or until the run is ended
+//   (EndWorker lets it go, so that an ended worker is never kept waiting).
+//   A window-thread take announces itself and the worker lets it go first,
+//   so the window thread waits at most for one read or one write.
 // - After each frame the worker asks for a repaint and, while the view can
 //   be seen, waits (holding no lock but its run lock, which the window
 //   thread never waits for) until the view has painted the frame, at most
-//   kPaintWaitMs. Painting then never waits for a frame step, and the
-//   window thread's queue runs dry between frames, so input, menus and the
-//   toolbar are served while a run goes on.
+//   kPaintWaitMs, so that the window thread's queue runs dry between frames.
 // - A run is ended from the window thread by marking it while holding the
 //   frame lock: the worker checks the mark at every take and returns
-//   without another read, engine call or write. The worker never waits for
+//   without another read, engine call or write; an engine call in progress
+//   runs to its end and its frame is dropped. The worker never waits for
 //   the window thread while holding the frame lock: it posts messages (a
-//   run started; a run ended, and whether it failed) and hides the
-//   progress dialog asynchronously.
+//   run started; its set-up is done; a run ended, and whether it failed)
+//   and hides the progress dialog asynchronously. It takes the view's
+//   window handle once, when File > Open starts it.
 // - Values shared by the two threads outside the frame lock are
 //   std::atomic; sequentially consistent unless a use says otherwise.
 #pragma once
@@ -48,8 +62,27 @@
 #include "engine/driver/SRVideoEngineBridge.h"
 
 class CMainFrame;
+class CQelView;
 
-// The worker of one run; its parameter is the view.
+// What one run's worker owns: the engine it sets up and drives, the frame
+// buffers the engine reads and writes outside the frame lock, and the
+// run's facts as File > Open fixed them. Made by File > Open, freed by the
+// worker when it returns.
+struct CRunWork {
+    CQelView* pView = nullptr;
+    HWND hView = nullptr;  // the view's window
+    SRVideoEngineHandle engine = nullptr;
+    int nWidth = 0;  // frame size the engine is set up for
+    int nHeight = 0;
+    int nMagnification = 2;
+    int nMode = 1;         // 1 normal, 2 speed first
+    int nOutputWidth = 0;  // size of the enlarged frame
+    int nOutputHeight = 0;
+    IplImage* pInput = nullptr;   // the frame being enlarged
+    IplImage* pOutput = nullptr;  // its enlargement
+};
+
+// The worker of one run; its parameter is the run's CRunWork.
 UINT ProcessThreadProc(LPVOID pParam);
 
 class CQelView : public CScrollView {
@@ -95,17 +128,23 @@ public:
     char m_szDir[256];
     char m_szFname[256];
     char m_szExt[256];
+    // The engine the next run takes (made at the first initial update; File
+    // > Open makes a new one when the last was taken). Each run owns the
+    // engine it took, and its worker releases it.
     SRVideoEngineHandle m_pEngine;
 
-    // The frame size the engine is set up for; a frame of another size or
-    // layout ends the run instead of reaching the engine.
-    int m_nInputWidth;
-    int m_nInputHeight;
     // Thread id of the worker that owns the current run; 0 once the run has
     // been ended from the window thread. Written under the frame lock; the
     // worker checks it each time it takes the frame lock and does nothing
     // more for the run once it no longer names it.
     std::atomic<DWORD> m_dwRunWorkerId;
+    // Thread id of the worker whose set-up the window thread has answered:
+    // the run's output is made, and the worker may read its first frame.
+    std::atomic<DWORD> m_dwGoWorkerId;
+    // Set when the window thread gives a worker its go or ends a run
+    // (auto-reset); a waiting worker then looks at m_dwGoWorkerId and
+    // m_dwRunWorkerId.
+    HANDLE m_hRunGo;
     // Thread id of the worker whose hold the run lock is; 0 when nobody's
     // hold is recorded. Whoever clears it (the worker itself, or the window
     // thread ending that worker) frees the run lock.
@@ -139,32 +178,46 @@ public:
     // lines drawn.
     int DrawIplImage(HDC hDC, IplImage* pImage, int x, int y);
 
+    // A run on its worker: set-up, frame loop, end.
+    void RunWorker(CRunWork* pWork);
+    // Sets the run's engine up, then waits for the window thread's go;
+    // FALSE when the run cannot go on (the reason in m_strRunFailure, or
+    // the run was ended).
+    BOOL SetUpRun(CRunWork* pWork);
     // The frame loop of a run, on the worker thread.
-    void ProcessVideo();
-    // One frame step of the worker (copy, engine call, output write), under
-    // the frame lock. FALSE when the run must end at this frame.
-    BOOL ProcessFrame(IplImage* pFrame);
+    void ProcessVideo(CRunWork* pWork);
+    // Under the frame lock: checks the frame just read and copies it into
+    // the worker's input buffer. FALSE, with the reason in m_strRunFailure,
+    // when the run must end at this frame.
+    BOOL TakeFrame(CRunWork* pWork, IplImage* pFrame);
+    // Outside every lock: enlarges the worker's input buffer into its output
+    // buffer. The engine's result.
+    static int EnlargeFrame(CRunWork* pWork);
+    // Under the frame lock: shows the enlarged frame (the worker's buffers
+    // and the view's frame images trade places) and writes it. FALSE, with
+    // the reason in m_strRunFailure, when the run must end at this frame.
+    BOOL ShowAndWriteFrame(CRunWork* pWork, int nEngineResult);
     // Writes the enlarged frame in the run's output mode; FALSE, with the
     // reason in m_strRunFailure, when it cannot be written.
     BOOL WriteOutputFrame();
     // Waits until the view has painted the frame just made, while it can
     // be seen (at most kPaintWaitMs).
-    void WaitForPaint();
+    void WaitForPaint(HWND hView);
 
     // Steps of File > Open.
     BOOL ChooseInputFile(CString& strPath);
     BOOL OpenInput(const CString& strPath);
     BOOL AskSettings();
     void ShowProgressForSetup();
-    BOOL SetUpEngine();
     BOOL OpenOutput();
     void StartWorker();
     void SetRunHeartbeat(BOOL bOn);
 
     // Ends the worker of the current run if it is still running: the run is
     // marked as ended, its hold of the run lock freed, and its thread object
-    // kept until it has returned. Called with the frame lock held (directly
-    // or through a pause). TRUE when a running worker was ended.
+    // kept until it has returned. A pause's hold of the frame lock is let go
+    // (the paused look stays). Called with the frame lock held. TRUE when a
+    // running worker was ended.
     BOOL EndWorker();
     // Releases the reader and the writer (which finishes an AVI file) and
     // ends the worker of a run that still goes on: File > Open, and the
@@ -194,6 +247,7 @@ public:
     afx_msg void OnClose();
     afx_msg void OnViewProgress();
     afx_msg void OnUpdateViewProgress(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnSetupDone(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunEnded(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnEndRun(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()

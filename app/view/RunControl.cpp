@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "app/shell/MainFrm.h"
 #include "app/video/HostPath.h"
@@ -23,6 +25,9 @@ const char kOutputSuffix[] = "_output";
 
 // Frame numbers of BMP names have at least this many digits.
 const int kMinFrameDigits = 5;
+
+const char kNoFrameMemory[] = "The run was stopped: there is not enough memory for its frames.";
+const char kFramesKept[] = "The frames before it were kept.";
 
 // How long the worker waits for the view to paint a frame before it goes on
 // with the next one.
@@ -159,8 +164,8 @@ void CQelView::OnFileOpen() {
     if (!OpenInput(strPath)) return;
     if (!AskSettings()) return;
     ShowProgressForSetup();
-    if (!SetUpEngine() || !OpenOutput()) return;
     if (pFrame && pFrame->m_nRunState == 0) OnPauseResume();
+    // The worker sets the engine up; the output is made once it has.
     StartWorker();
 }
 
@@ -240,40 +245,15 @@ BOOL CQelView::AskSettings() {
     return TRUE;
 }
 
-// The engine's set-up takes seconds on this thread: first the settings
-// dialog's place is repainted and the progress dialog shows its bar at 0,
-// so the window shows what goes on (the set-up shows the wait cursor).
+// The progress dialog, centred, with its bar at 0, shown before the run's
+// worker starts: the engine's set-up takes seconds.
 void CQelView::ShowProgressForSetup() {
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain && pMain->GetSafeHwnd())
-        ::RedrawWindow(pMain->GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (m_dlgProc.m_hWnd) {
         m_dlgProc.CenterWindow();
         m_dlgProc.ShowWindow(SW_SHOW);
         m_dlgProc.m_bShown = 1;
         if (m_dlgProc.m_ctrlProgress.m_hWnd) ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, 0, 0);
-        m_dlgProc.UpdateWindow();
     }
-}
-
-// Sets the engine up for the video; FALSE (after a message naming the
-// reason) when it refuses. It comes before any output file is made, so
-// that a refused video leaves nothing behind.
-BOOL CQelView::SetUpEngine() {
-    int nWidth = m_camCapture.GetFrameWidth();
-    int nHeight = m_camCapture.GetFrameHeight();
-    int nMagnification = (int)m_dMagnification;
-    BeginWaitCursor();
-    int nEngineResult = InitSRVideoEngine(m_pEngine, nWidth, nHeight, nMagnification, 1.0, m_nMode);
-    EndWaitCursor();
-    if (nEngineResult != 0) {
-        HideProgress(FALSE);
-        AfxMessageBox(EngineRefusalText(nEngineResult, nWidth, nHeight, nMagnification), MB_OK);
-        return FALSE;
-    }
-    m_nInputWidth = nWidth;
-    m_nInputHeight = nHeight;
-    return TRUE;
 }
 
 // Chooses the output mode and creates the AVI writer; FALSE (after a
@@ -303,15 +283,28 @@ BOOL CQelView::OpenOutput() {
     return TRUE;
 }
 
-// Starts the run's worker. The view keeps the worker's thread object after
-// the worker returns, so that it can always ask whether the worker still
-// runs; and the worker is named as the run's worker before its first step.
+// Starts the run's worker with the engine and the facts of the run. The
+// view keeps the worker's thread object after the worker returns, so that
+// it can always ask whether the worker still runs; and the worker is named
+// as the run's worker before its first step.
 void CQelView::StartWorker() {
+    CRunWork* pWork = new (std::nothrow) CRunWork;
     CWinThread* pThread = nullptr;
-    {
+    if (pWork) {
+        pWork->pView = this;
+        pWork->hView = m_hWnd;
+        pWork->engine = m_pEngine ? m_pEngine : CreateSRVideoEngine();
+        m_pEngine = nullptr;
+        pWork->nWidth = m_camCapture.GetFrameWidth();
+        pWork->nHeight = m_camCapture.GetFrameHeight();
+        pWork->nMagnification = (int)m_dMagnification;
+        pWork->nMode = m_nMode;
+        pWork->nOutputWidth = m_nOutputWidth;
+        pWork->nOutputHeight = m_nOutputHeight;
+
         CFrameHold hold(m_csFrame);
         RetireWorker();
-        pThread = AfxBeginThread(ProcessThreadProc, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
+        pThread = AfxBeginThread(ProcessThreadProc, pWork, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
         if (pThread) {
             pThread->m_bAutoDelete = FALSE;
             m_pWorker = pThread;
@@ -322,6 +315,10 @@ void CQelView::StartWorker() {
     ReleaseEndedWorkers(FALSE);
 
     if (!pThread) {
+        if (pWork) {
+            m_pEngine = pWork->engine;  // never set up: the next run takes it
+            delete pWork;
+        }
         OnStop();  // releases the reader and the writer, hides the progress
         AfxMessageBox("The run could not be started: no thread could be created.", MB_OK);
         return;
@@ -344,23 +341,18 @@ void CQelView::OnPauseResume() {
     pFrame->m_nRunState += 1;
     if (pFrame->m_nRunState > 1) pFrame->m_nRunState = 0;
 
+    pFrame->ShowRunState();
     if (pFrame->m_nRunState == 0) {
-        pFrame->m_wndToolBar.SetButtonInfo(pFrame->m_nPauseButtonIndex, pFrame->m_nPauseButtonID,
-                                           pFrame->m_nPauseButtonStyle, pFrame->m_nPlayImage);
         // The pause's hold outlives this command: it is the one take of the
-        // frame lock that is not scoped, released by resume (or by the
-        // view's destruction).
+        // frame lock that is not scoped, released by resume or when the run
+        // is ended.
         if (!m_bPauseHeld) {
             m_csFrame.Lock();
             m_bPauseHeld = TRUE;
         }
-    } else {
-        pFrame->m_wndToolBar.SetButtonInfo(pFrame->m_nPauseButtonIndex, pFrame->m_nPauseButtonID,
-                                           pFrame->m_nPauseButtonStyle, pFrame->m_nPauseImage);
-        if (m_bPauseHeld) {
-            m_bPauseHeld = FALSE;
-            m_csFrame.Unlock();
-        }
+    } else if (m_bPauseHeld) {
+        m_bPauseHeld = FALSE;
+        m_csFrame.Unlock();
     }
 }
 
@@ -375,6 +367,28 @@ void CQelView::OnStop() {
     }
     ReleaseEndedWorkers(FALSE);
     SetRunHeartbeat(FALSE);
+}
+
+// The worker has set its engine up and waits: the output is made here, on
+// the window thread, with its messages, and the worker gets its go; or the
+// run ends when no output the user asked for can be written.
+LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
+    const DWORD id = (DWORD)wWorkerId;
+    if (m_dwRunWorkerId != id || !m_bRunning) return 0;  // ended meanwhile
+    BOOL bOutput = OpenOutput();
+    if (m_dwRunWorkerId != id) {
+        // Stopped while a message was shown: the run makes nothing more.
+        CFrameHold hold(m_csFrame);
+        m_aviWriter.Release();
+        return 0;
+    }
+    if (!bOutput) {
+        OnStop();
+        return 0;
+    }
+    m_dwGoWorkerId = id;
+    if (m_hRunGo) ::SetEvent(m_hRunGo);
+    return 0;
 }
 
 LRESULT CQelView::OnRunEnded(WPARAM bFailed, LPARAM) {
@@ -400,61 +414,91 @@ LRESULT CQelView::OnEndRun(WPARAM, LPARAM) {
 // ---- The worker ------------------------------------------------------------
 
 UINT ProcessThreadProc(LPVOID pParam) {
-    CQelView* pView = (CQelView*)pParam;
+    CRunWork* pWork = (CRunWork*)pParam;
+    CQelView* pView = pWork->pView;
     const LONG self = (LONG)::GetCurrentThreadId();
 
     pView->m_csRun.Lock();
     pView->m_nRunLockOwner = self;
-
-    BOOL bCurrent;
-    {
-        CFrameHold hold(pView->m_csFrame, CFrameHold::ByWorker);
-        bCurrent = pView->IsCurrentWorker();
-        if (bCurrent) pView->m_bRunning = 1;
-    }
-    // A message for the window thread, so that its idle time enables the
-    // run commands now rather than at the user's next mouse move.
-    if (bCurrent) ::PostMessageA(pView->m_hWnd, WM_NULL, 0, 0);
-
-    if (bCurrent) {
-        pView->ProcessVideo();
-        BOOL bEnded, bFailed = FALSE;
-        {
-            CFrameHold hold(pView->m_csFrame, CFrameHold::ByWorker);
-            bEnded = pView->IsCurrentWorker();
-            if (bEnded) {
-                pView->m_bRunning = 0;
-                bFailed = !pView->m_strRunFailure.IsEmpty();
-            }
-        }
-        // A run that read no frame shows the placeholders again, and the run
-        // commands grey at once.
-        if (bEnded) {
-            ::InvalidateRect(pView->m_hWnd, nullptr, FALSE);
-            ::PostMessageA(pView->m_hWnd, WM_VIEW_RUN_ENDED, (WPARAM)bFailed, 0);
-        }
-    }
-
+    pView->RunWorker(pWork);
     // Free the run lock unless the window thread has freed it for us.
     pView->FreeRunLockOf(self);
+
+    // The engine and the buffers are the run's own: nobody else touches
+    // them, also when the run was ended while the engine was working.
+    ReleaseSRVideoEngine(pWork->engine);
+    ReleaseFrameImage(&pWork->pInput);
+    ReleaseFrameImage(&pWork->pOutput);
+    delete pWork;
     return 0;
 }
 
-void CQelView::ProcessVideo() {
-    HWND hView = m_hWnd;
+void CQelView::RunWorker(CRunWork* pWork) {
+    {
+        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+        if (!IsCurrentWorker()) return;
+        m_bRunning = 1;
+        m_strRunFailure.Empty();
+    }
+    // A message for the window thread, so that its idle time enables the
+    // run commands now rather than at the user's next mouse move.
+    ::PostMessageA(pWork->hView, WM_NULL, 0, 0);
+
+    if (SetUpRun(pWork)) ProcessVideo(pWork);
+
+    // The end of the video, or of a run that failed: release the reader and
+    // the writer (which finishes the AVI file with the frames written so
+    // far) and hide the progress dialog; the last frames stay on screen.
+    BOOL bFailed = FALSE;
+    {
+        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+        if (!IsCurrentWorker()) return;
+        m_camCapture.Release();
+        m_aviWriter.Release();
+        HideProgress(TRUE);
+        m_bRunning = 0;
+        bFailed = !m_strRunFailure.IsEmpty();
+    }
+    // A run that read no frame shows the placeholders again, and the run
+    // commands grey at once.
+    ::InvalidateRect(pWork->hView, nullptr, FALSE);
+    ::PostMessageA(pWork->hView, WM_VIEW_RUN_ENDED, (WPARAM)bFailed, 0);
+}
+
+BOOL CQelView::SetUpRun(CRunWork* pWork) {
+    const DWORD self = ::GetCurrentThreadId();
+    int result = pWork->engine ? InitSRVideoEngine(pWork->engine, pWork->nWidth, pWork->nHeight, pWork->nMagnification,
+                                                   1.0, pWork->nMode)
+                               : SR_ENGINE_NO_ENGINE;
+    {
+        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+        if (!IsCurrentWorker()) return FALSE;
+        if (result != 0) {
+            m_strRunFailure = EngineRefusalText(result, pWork->nWidth, pWork->nHeight, pWork->nMagnification);
+            return FALSE;
+        }
+    }
+    ::PostMessageA(pWork->hView, WM_VIEW_SETUP_DONE, (WPARAM)self, 0);
+    // The window thread makes the output and answers; or ends the run.
+    while (m_dwGoWorkerId.load() != self) {
+        if (!IsCurrentWorker()) return FALSE;
+        ::WaitForSingleObject(m_hRunGo, 100);
+    }
+    return TRUE;
+}
+
+void CQelView::ProcessVideo(CRunWork* pWork) {
     DWORD t0 = ::GetTickCount();
 
     {
         CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
         if (!IsCurrentWorker()) return;
         m_nFramesDone = 0;
-        m_strRunFailure.Empty();
         ReleaseFrameImages();
     }
-    ::InvalidateRect(hView, nullptr, TRUE);
+    ::InvalidateRect(pWork->hView, nullptr, TRUE);
 
     while (m_bRunning) {
-        IplImage* pFrame;
         {
             CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
             if (!IsCurrentWorker()) return;
@@ -464,15 +508,18 @@ void CQelView::ProcessVideo() {
                 ::Sleep(1);
                 continue;
             }
-            pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
+            IplImage* pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
+            if (!pFrame || !TakeFrame(pWork, pFrame)) break;
         }
-        if (!pFrame) break;
+
+        int nEngineResult = EnlargeFrame(pWork);
 
         LONG nDone;
         {
             CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+            // A run ended during the engine call drops its frame.
             if (!IsCurrentWorker()) return;
-            if (!ProcessFrame(pFrame)) break;
+            if (!ShowAndWriteFrame(pWork, nEngineResult)) break;
             // Counted in the same hold as the write, so that a run ended from
             // the window thread has counted exactly the frames it wrote, and a
             // late count of an ended worker never reaches the next run.
@@ -486,50 +533,74 @@ void CQelView::ProcessVideo() {
             // Five frames within one tick keep the last rate.
             if (elapsed > 0) m_dFps = 5000.0 / elapsed;
         }
-        WaitForPaint();
-    }
-
-    // The end of the video, or of a run that failed: release the reader and
-    // the writer (which finishes the AVI file with the frames written so
-    // far) and hide the progress dialog; the last frames stay on screen.
-    CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-    if (IsCurrentWorker()) {
-        m_camCapture.Release();
-        m_aviWriter.Release();
-        HideProgress(TRUE);
+        WaitForPaint(pWork->hView);
     }
 }
 
-BOOL CQelView::ProcessFrame(IplImage* pFrame) {
+BOOL CQelView::TakeFrame(CRunWork* pWork, IplImage* pFrame) {
     // Only frames of the size and layout the engine was set up for go on;
     // any other frame ends the run.
     FrameImageInfo frame;
-    if (!GetFrameImageInfo(pFrame, &frame) || frame.nChannels != 3 || frame.depth != 8) return FALSE;
-    if (frame.width != m_nInputWidth || frame.height != m_nInputHeight) {
-        CString strReason;
+    CString strReason;
+    if (!GetFrameImageInfo(pFrame, &frame) || frame.nChannels != 3 || frame.depth != 8) {
         strReason.Format(
-            "The run was stopped at frame %d: the video's frames change size there, from %d x %d "
-            "to %d x %d pixels. The frames before it were kept.",
-            (int)m_nFramesDone + 1, m_nInputWidth, m_nInputHeight, frame.width, frame.height);
+            "The run was stopped at frame %d: the video's frames change their layout there, to %d "
+            "channels of %d bits; only colour frames of 3 channels of 8 bits can be enlarged. "
+            "The frames before it were kept.",
+            (int)m_nFramesDone + 1, frame.nChannels, frame.depth);
         m_strRunFailure = strReason;
         return FALSE;
     }
-    if (!m_pInputImage) {
-        m_pInputImage = CreateFrameImage(frame.width, frame.height);
-        m_pOutputImage = CreateFrameImage(m_nOutputWidth, m_nOutputHeight);
-        m_pWriterImage = CreateFrameImage(m_nOutputWidth / 4 * 4, m_nOutputHeight);
-        if (!m_pInputImage || !m_pOutputImage || !m_pWriterImage) {
-            // No memory for the frames: end the run with nothing shown.
-            ReleaseFrameImages();
-            m_strRunFailure = "The run was stopped: there is not enough memory for its frames.";
+    if (frame.width != pWork->nWidth || frame.height != pWork->nHeight) {
+        strReason.Format(
+            "The run was stopped at frame %d: the video's frames change size there, from %d x %d "
+            "to %d x %d pixels. The frames before it were kept.",
+            (int)m_nFramesDone + 1, pWork->nWidth, pWork->nHeight, frame.width, frame.height);
+        m_strRunFailure = strReason;
+        return FALSE;
+    }
+    if (!pWork->pInput) pWork->pInput = CreateFrameImage(frame.width, frame.height);
+    if (!pWork->pInput) {
+        m_strRunFailure = kNoFrameMemory;
+        return FALSE;
+    }
+    CopyFrameImage(pFrame, pWork->pInput);
+    return TRUE;
+}
+
+int CQelView::EnlargeFrame(CRunWork* pWork) {
+    if (!pWork->pOutput) pWork->pOutput = CreateFrameImage(pWork->nOutputWidth, pWork->nOutputHeight);
+    if (!pWork->pOutput) return SR_ENGINE_FRAME_NO_MEMORY;
+    FrameImageInfo input, output;
+    GetFrameImageInfo(pWork->pInput, &input);
+    GetFrameImageInfo(pWork->pOutput, &output);
+    return ProcessSRVideoFrame(pWork->engine, input.imageData, output.imageData, pWork->nMode);
+}
+
+BOOL CQelView::ShowAndWriteFrame(CRunWork* pWork, int nEngineResult) {
+    if (nEngineResult != 0) {
+        // Nothing of this frame is shown, written or counted.
+        CString strReason;
+        if (nEngineResult == SR_ENGINE_FRAME_NO_MEMORY)
+            strReason.Format("The run was stopped at frame %d: there is not enough memory to enlarge it. %s",
+                             (int)m_nFramesDone + 1, kFramesKept);
+        else
+            strReason.Format("The run was stopped at frame %d: the engine could not enlarge it (error %d). %s",
+                             (int)m_nFramesDone + 1, nEngineResult, kFramesKept);
+        m_strRunFailure = strReason;
+        return FALSE;
+    }
+    if (!m_pWriterImage) {
+        m_pWriterImage = CreateFrameImage(pWork->nOutputWidth / 4 * 4, pWork->nOutputHeight);
+        if (!m_pWriterImage) {
+            m_strRunFailure = kNoFrameMemory;
             return FALSE;
         }
     }
-    CopyFrameImage(pFrame, m_pInputImage);
-    FrameImageInfo input, output;
-    GetFrameImageInfo(m_pInputImage, &input);
-    GetFrameImageInfo(m_pOutputImage, &output);
-    ProcessSRVideoFrame(m_pEngine, input.imageData, output.imageData, m_nMode);
+    // The new frames are shown; the images shown until now (none at the
+    // run's first frame) become the worker's buffers for the next frame.
+    std::swap(m_pInputImage, pWork->pInput);
+    std::swap(m_pOutputImage, pWork->pOutput);
     return WriteOutputFrame();
 }
 
@@ -568,8 +639,7 @@ BOOL CQelView::WriteOutputFrame() {
     return FALSE;
 }
 
-void CQelView::WaitForPaint() {
-    HWND hView = m_hWnd;
+void CQelView::WaitForPaint(HWND hView) {
     LONG nAsked = ++m_nPaintsAsked;
     ::InvalidateRect(hView, nullptr, FALSE);
     // A hidden or minimized view does not paint: then nothing is waited for.

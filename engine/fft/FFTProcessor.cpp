@@ -1,6 +1,7 @@
 #include "engine/fft/FFTProcessor.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "engine/math/ImageMath.h"
 
@@ -16,6 +17,16 @@ void InitFFTWThreads() {
 }
 
 double g_planningTimeLimit = FFT_PLANNING_TIME_LIMIT;
+
+// FFTW's planner serves one thread at a time: making a plan (with its time
+// limit and thread count, which are the planner's global settings) and
+// destroying one happen under this lock. Engines set up and released on
+// different threads (one per run) therefore never plan at the same time.
+// Recursive: planning anew first destroys the object's earlier plan.
+std::recursive_mutex& PlannerLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 }  // namespace
 
@@ -46,7 +57,10 @@ void CFFTProcessor::InitCommon(unsigned width, unsigned height, unsigned threads
 
 void CFFTProcessor::ReleasePlanAndBuffers() {
     if (m_nState != FFT_STATE_PLANNED) return;
-    if (m_plan != nullptr) fftw_destroy_plan(m_plan);
+    if (m_plan != nullptr) {
+        std::lock_guard<std::recursive_mutex> planner(PlannerLock());
+        fftw_destroy_plan(m_plan);
+    }
     fftw_free(m_pInput);
     fftw_free(m_pOutput);
     m_plan = nullptr;
@@ -91,6 +105,7 @@ CFFTR2CProcessor::~CFFTR2CProcessor() {
 }
 
 bool CFFTR2CProcessor::Init(unsigned width, unsigned height, unsigned threads, int type) {
+    std::lock_guard<std::recursive_mutex> planner(PlannerLock());
     const size_t n = PlaneElements(width, height);
     InitCommon(width, height, threads, type, n * sizeof(double), n * sizeof(fftw_complex));
     if (n != 0)
@@ -139,6 +154,7 @@ CFFTC2RProcessor::~CFFTC2RProcessor() {
 }
 
 bool CFFTC2RProcessor::Init(unsigned width, unsigned height, unsigned threads, int type) {
+    std::lock_guard<std::recursive_mutex> planner(PlannerLock());
     const size_t n = PlaneElements(width, height);
     InitCommon(width, height, threads, type, n * sizeof(fftw_complex), n * sizeof(double));
     if (n != 0)
@@ -187,6 +203,7 @@ CFFTC2CProcessor::~CFFTC2CProcessor() {
 }
 
 void CFFTC2CProcessor::InitC2C(unsigned width, unsigned height, unsigned threads, int type, int sign) {
+    std::lock_guard<std::recursive_mutex> planner(PlannerLock());
     const size_t n = PlaneElements(width, height);
     InitCommon(width, height, threads, type, n * sizeof(fftw_complex), n * sizeof(fftw_complex));
     if (n != 0)

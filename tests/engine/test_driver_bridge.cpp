@@ -1,12 +1,14 @@
 // The engine bridge and the frame driver's contract with its caller: set-up
 // results, null arguments, frames before or after a failed set-up, the blur
-// width of speed-first mode, row padding, and a second set-up.
+// width of speed-first mode, row padding, a second set-up, and engines set
+// up, driven and released on several threads at once.
 #include "engine/driver/SRVideoEngineBridge.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
@@ -160,4 +162,51 @@ TEST(DriverBridge, SecondSetUpWithAnotherSizeMatchesAFreshEngine) {
     ASSERT_EQ(InitSRVideoEngine(b.h, 13, 12, 4, 1.0, 2), 0);
     ASSERT_EQ(ProcessSRVideoFrame(b.h, other.data(), fresh.data(), 2), 0);
     EXPECT_LE(CountDifferences(reused, fresh), 8);
+}
+
+// Each run of the program owns an engine on a thread of its own, and the
+// set-up of one may overlap the set-up or the release of another: the
+// transform planner must serve them one at a time. Every engine's frame is
+// then the one a lone engine makes.
+TEST(DriverBridge, EnginesOnSeveralThreadsAtOnceMatchALoneEngine) {
+    struct Job {
+        int w, h, m, mode;
+        std::vector<unsigned char> in, out, alone;
+    };
+    std::vector<Job> jobs;
+    for (int i = 0; i < 6; ++i) {
+        Job j;
+        j.w = 20 + 3 * i;
+        j.h = 18 + 2 * i;
+        j.m = i % 2 ? 4 : 2;
+        j.mode = i % 3 == 2 ? 2 : 1;
+        j.in = Frame(j.w, j.h, 10 + i);
+        j.out.assign(Stride(j.w * j.m) * j.h * j.m, 0);
+        j.alone = j.out;
+        jobs.push_back(j);
+    }
+    for (Job& j : jobs) {
+        Engine e;
+        ASSERT_EQ(InitSRVideoEngine(e.h, j.w, j.h, j.m, 1.0, j.mode), 0);
+        ASSERT_EQ(ProcessSRVideoFrame(e.h, j.in.data(), j.alone.data(), j.mode), 0);
+    }
+    // Each thread sets its engine up twice (the second set-up releases the
+    // first one's plans), enlarges and releases, all at the same time.
+    std::vector<std::thread> threads;
+    std::vector<int> results(jobs.size(), -100);
+    for (size_t k = 0; k < jobs.size(); ++k)
+        threads.emplace_back([&jobs, &results, k] {
+            Job& j = jobs[k];
+            SRVideoEngineHandle h = CreateSRVideoEngine();
+            int r = InitSRVideoEngine(h, j.w + 1, j.h + 1, j.m, 1.0, j.mode);
+            if (r == 0) r = InitSRVideoEngine(h, j.w, j.h, j.m, 1.0, j.mode);
+            if (r == 0) r = ProcessSRVideoFrame(h, j.in.data(), j.out.data(), j.mode);
+            ReleaseSRVideoEngine(h);
+            results[k] = r;
+        });
+    for (std::thread& t : threads) t.join();
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        EXPECT_EQ(results[k], 0) << "engine " << k;
+        EXPECT_LE(CountDifferences(jobs[k].out, jobs[k].alone), 8) << "engine " << k;
+    }
 }

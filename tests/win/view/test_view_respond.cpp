@@ -147,9 +147,9 @@ void OwnerAndToolbar() {
     ZCHECK(!HeartbeatOn(), "Stop stops the idle heartbeat");
 }
 
-// After OK in the Setting dialog, the engine's set-up (seconds, on the
-// window thread) starts only once the dialog is gone and the progress
-// dialog is shown and drawn with its bar at 0.
+// After OK in the Setting dialog, while the engine's set-up (seconds, on
+// the run's worker) goes on, the dialog is gone, the progress dialog is
+// shown and drawn with its bar at 0, and the window answers.
 void ProgressBeforeSetup() {
     const std::string folder = TempFolder("respond_setup");
     const std::string video = folder + "clip.avi";
@@ -164,13 +164,13 @@ void ProgressBeforeSetup() {
     s.saveOutput = false;
     ConfirmSettings(setting, s);
 
-    // Looked at from this thread only: the window thread is busy.
+    // Looked at from this thread, without asking the window thread.
     ZCHECK(winui::WaitFor([progress] { return IsWindowVisible(progress) != FALSE; }, 20000),
            "the progress dialog is shown");
     ZCHECK(!IsWindow(setting) || !IsWindowVisible(setting), "the Setting dialog is gone when the progress shows");
     DWORD_PTR answer = 0;
-    bool busy = SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 300, &answer) == 0;
-    ZCHECK(busy, "the engine's set-up is still going on then");
+    bool answers = SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 300, &answer) != 0;
+    ZCHECK(answers, "the window answers while the engine is set up");
     winui::Pixels shown = winui::CaptureAsIs(progress);
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     int facePixels = shown.count(face, 0, 0, shown.width, shown.height);
