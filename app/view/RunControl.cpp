@@ -439,9 +439,13 @@ void CQelView::RunWorker(CRunWork* pWork) {
         if (!IsCurrentWorker()) return;
         m_bRunning = 1;
         m_strRunFailure.Empty();
+        m_nFramesDone = 0;
+        ReleaseFrameImages();
     }
-    // A message for the window thread, so that its idle time enables the
-    // run commands now rather than at the user's next mouse move.
+    // The view repaints from its background; and the window thread's idle
+    // time enables the run commands now rather than at the user's next
+    // mouse move.
+    ::InvalidateRect(pWork->hView, nullptr, TRUE);
     ::PostMessageA(pWork->hView, WM_NULL, 0, 0);
 
     if (SetUpRun(pWork)) ProcessVideo(pWork);
@@ -489,15 +493,6 @@ BOOL CQelView::SetUpRun(CRunWork* pWork) {
 
 void CQelView::ProcessVideo(CRunWork* pWork) {
     DWORD t0 = ::GetTickCount();
-
-    {
-        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-        if (!IsCurrentWorker()) return;
-        m_nFramesDone = 0;
-        ReleaseFrameImages();
-    }
-    ::InvalidateRect(pWork->hView, nullptr, TRUE);
-
     while (m_bRunning) {
         {
             CFrameHold hold(m_csFrame, CFrameHold::ByWorker);

@@ -297,12 +297,10 @@ static void OutputIsInput(const Clip& clip) {
 static void TooSmall(const Clip& clip) {
     const std::string tiny = clip.folder + "tiny.avi";
     ZCHECK(MakeVideo(tiny, 8, 8, 3), "an 8 x 8 video is made");
-    CWinThread* before = LastWorker();
     ZCHECK(StartRun(tiny, RunSettings()), "File > Open of the tiny video");
     std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
     ZCHECK(text.find("too small") != std::string::npos, "the user is told it is too small (" + text + ")");
-    winui::Pause(300);
-    ZCHECK(LastWorker() == before && !Running(), "no run starts");
+    ZCHECK(WaitRunEnd(20000) && FramesDone() == 0, "the run ends without a frame");
     ZCHECK(!FileExists(clip.folder + "tiny_output.avi"), "and no output file is made");
     winui::Sync();
     ZCHECK(!ProgressShown(), "the progress dialog stays hidden");
@@ -325,7 +323,6 @@ static void LongImageNames(const Clip& clip) {
         const std::string longVideo = deep + "v.avi";
         const std::string what = std::to_string(c.nameLength) + "-character image names";
         ZCHECK(MakeVideo(longVideo, 64, 48, 2), "a video in a deep folder is made for " + what);
-        CWinThread* before = LastWorker();
         RunSettings s;
         s.output = clip.folder + "no_such_folder\\out.avi";
         ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
@@ -337,8 +334,7 @@ static void LongImageNames(const Clip& clip) {
         } else {
             ZCHECK(text.find("longer than 255") != std::string::npos,
                    "the user is told the image names would be too long (" + text + ")");
-            winui::Pause(300);
-            ZCHECK(LastWorker() == before && !Running(), "no run starts with " + what);
+            ZCHECK(WaitRunEnd(20000) && FramesDone() == 0, "the run ends without a frame with " + what);
             ZCHECK(!FileExists(deep + "v_output00000.bmp"), "no image is written");
         }
     }
