@@ -112,7 +112,7 @@ public:
     IplImage* m_pWriterImage;                  // its left part, width cut to a multiple of 4
     std::vector<IplImage*> m_vecMiddleImages;  // drawn between the two; entries owned
     CString m_strInputPath;
-    std::atomic<double> m_dFps;  // frames per second over the last 5 frames
+    std::atomic<double> m_dFps;  // frames per second over the last few frames (kRateFrames)
     CWnd* m_pStatusBar;          // the status bar as painting last found it
     CWinThread* m_pWorker;       // the worker of the current or last run
     int m_nOutputMode;           // 0 nothing, 1 AVI file, 2 BMP series
@@ -186,6 +186,10 @@ public:
     BOOL SetUpRun(CRunWork* pWork);
     // The frame loop of a run, on the worker thread.
     void ProcessVideo(CRunWork* pWork);
+    // Under the frame lock, when the reader yields no frame: the end of the
+    // video, or (with the reason in m_strRunFailure) a run that cannot go
+    // on because no frame, or the next frame, could be read.
+    void NoteEndOfFrames();
     // Under the frame lock: checks the frame just read and copies it into
     // the worker's input buffer. FALSE, with the reason in m_strRunFailure,
     // when the run must end at this frame.

@@ -16,8 +16,13 @@ namespace {
 const char kFailLoad[] = "Fail to load AVI file.";
 const char kFailAviWriter[] = "Fail to create AVI file because MPEG4 codec is needed. Save image sequences instead.";
 
-// Each part of a split path, and each image name, lives in 256 characters.
-const size_t kPartSize = 256;
+// Each part of a split path, and each image name, lives in 256 characters:
+// 255 and the terminating zero.
+const size_t kPartSize = sizeof(CQelView::m_szDrive);
+const int kPartChars = (int)kPartSize - 1;
+
+// The frame rate is measured over this many frames.
+const int kRateFrames = 5;
 
 // The part of an output name between the input's name and its extension
 // or frame number.
@@ -177,10 +182,12 @@ BOOL CQelView::ChooseInputFile(CString& strPath) {
     // The dialog's buffer takes long paths; the rest of the program (the
     // path's parts, the output and image names) takes the system's limit.
     if (strPath.GetLength() >= MAX_PATH) {
-        AfxMessageBox(
-            "The video's path is too long: it has more than 259 characters. Choose a video with a "
+        CString strText;
+        strText.Format(
+            "The video's path is too long: it has more than %d characters. Choose a video with a "
             "shorter path; nothing has changed.",
-            MB_OK);
+            MAX_PATH - 1);
+        AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
     return TRUE;
@@ -212,10 +219,10 @@ BOOL CQelView::OpenInput(const CString& strPath) {
 
     if (!SplitPath((LPCSTR)m_strInputPath, m_szDrive, m_szDir, m_szFname, m_szExt)) {
         m_camCapture.Release();
-        AfxMessageBox(
-            "The video's path is too long: its folder, name or extension has more than "
-            "255 characters.",
-            MB_OK);
+        CString strText;
+        strText.Format("The video's path is too long: its folder, name or extension has more than %d characters.",
+                       kPartChars);
+        AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
     m_dlgSetting.m_strOutputFile = CString(m_szDrive) + m_szDir + m_szFname + kOutputSuffix + m_szExt;
@@ -267,15 +274,17 @@ BOOL CQelView::OpenOutput() {
         m_nOutputMode = 1;
         return TRUE;
     }
-    // The longest image name the run makes must fit in 255 characters.
+    // The longest image name the run makes must fit in its buffer.
     size_t nameLen = std::strlen(m_szDrive) + std::strlen(m_szDir) + std::strlen(m_szFname) +
                      std::strlen(kOutputSuffix) + (size_t)FrameNumberDigits(m_nFrameCount) + std::strlen(".bmp");
     if (nameLen >= kPartSize) {
         HideProgress(FALSE);
-        AfxMessageBox(
+        CString strText;
+        strText.Format(
             "Fail to create AVI file, and the image sequence cannot be saved instead: "
-            "the names of its images would be longer than 255 characters.",
-            MB_OK);
+            "the names of its images would be longer than %d characters.",
+            kPartChars);
+        AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
     AfxMessageBox(kFailAviWriter, MB_OK);
@@ -504,7 +513,11 @@ void CQelView::ProcessVideo(CRunWork* pWork) {
                 continue;
             }
             IplImage* pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
-            if (!pFrame || !TakeFrame(pWork, pFrame)) break;
+            if (!pFrame) {
+                NoteEndOfFrames();
+                break;
+            }
+            if (!TakeFrame(pWork, pFrame)) break;
         }
 
         int nEngineResult = EnlargeFrame(pWork);
@@ -521,14 +534,23 @@ void CQelView::ProcessVideo(CRunWork* pWork) {
             nDone = ++m_nFramesDone;
         }
 
-        if (nDone % 5 == 0) {
+        if (nDone % kRateFrames == 0) {
             DWORD now = ::GetTickCount();
             int elapsed = (int)(now - t0);
             t0 = ::GetTickCount();
             // Five frames within one tick keep the last rate.
-            if (elapsed > 0) m_dFps = 5000.0 / elapsed;
+            if (elapsed > 0) m_dFps = kRateFrames * 1000.0 / elapsed;
         }
         WaitForPaint(pWork->hView);
+    }
+}
+
+void CQelView::NoteEndOfFrames() {
+    if (m_nFramesDone == 0) {
+        m_strRunFailure.Format(
+            "No frame of the video \"%s\" could be read: it holds no frame, or its frames are damaged or "
+            "in a form that cannot be decoded. Nothing was written.",
+            (LPCSTR)m_strInputPath);
     }
 }
 
@@ -612,13 +634,13 @@ BOOL CQelView::WriteOutputFrame() {
             (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
     } else if (m_nOutputMode == 2) {
         char name[kPartSize];
-        int n = std::snprintf(name, sizeof(name), "%s%s%s%s%05d%s", m_szDrive, m_szDir, m_szFname, kOutputSuffix,
-                              (int)m_nFramesDone, ".bmp");
+        int n = std::snprintf(name, sizeof(name), "%s%s%s%s%0*d%s", m_szDrive, m_szDir, m_szFname, kOutputSuffix,
+                              kMinFrameDigits, (int)m_nFramesDone, ".bmp");
         if (n <= 0 || (size_t)n >= sizeof(name)) {
             strReason.Format(
-                "The run was stopped: the name of image %d would be longer than 255 characters. "
+                "The run was stopped: the name of image %d would be longer than %d characters. "
                 "The images written before it were kept.",
-                (int)m_nFramesDone);
+                (int)m_nFramesDone, kPartChars);
         } else if (SaveFrameImage(name, m_pOutputImage)) {
             return TRUE;
         } else {

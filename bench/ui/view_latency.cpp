@@ -1,7 +1,9 @@
 // How soon the window thread answers while a run goes on: posts WM_NULL to
-// the main window again and again during a run at x2 and at x4, and prints
+// the main window again and again from the settings dialog's OK through
+// the engine's set-up and the frames of a run at x2 and at x4, and prints
 // the time from each post to the moment the window thread takes the
-// message, median and maximum, beside the run's frame step. A program that
+// message, median and maximum, for the set-up beside its length and for
+// the frames beside the run's frame step. A program that
 // prints figures, not a test: run it on an idle machine, and compare the
 // figures of one run with each other.
 //
@@ -43,7 +45,9 @@ double Ms(LARGE_INTEGER from, LARGE_INTEGER to, LARGE_INTEGER freq) {
 }
 
 struct Figures {
-    std::vector<double> answers;
+    std::vector<double> setupAnswers;  // from OK until the worker's go
+    std::vector<double> answers;       // from then on
+    double setupMs = 0.0;
     double frameStepMs = 0.0;
 };
 
@@ -53,15 +57,30 @@ Figures Measure(const std::string& video, bool x4, int seconds) {
     RunSettings s;
     s.x4 = x4;
     s.output = folder + "out.avi";
-    if (!StartRun(video, s) || !WaitRunning(120000)) return f;
+    // The view's fields are read from this thread (atomics), not through
+    // the window thread, whose answers are measured.
+    CQelView* view = View();
     long firstLine = stdouttap::Count();
-    DWORD started = GetTickCount();
+    if (!StartRun(video, s)) return f;
+    DWORD ok = GetTickCount(), started = 0;
+    auto settingUp = [view] {
+        DWORD worker = view->m_dwRunWorkerId.load();
+        return worker == 0 || view->m_dwGoWorkerId.load() != worker;
+    };
 
     LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
     HWND frame = winui::MainWindow();
     LONG probe = 0;
-    while (Running() && GetTickCount() - started < (DWORD)seconds * 1000) {
+    while (started == 0 || (view->m_bRunning && GetTickCount() - started < (DWORD)seconds * 1000)) {
+        bool setup = settingUp();
+        if (!setup && started == 0) {
+            started = GetTickCount();
+            f.setupMs = (double)(started - ok);
+            firstLine = stdouttap::Count();
+        }
+        // A run refused at its set-up, or one that never set up.
+        if ((!view->m_bRunning && GetTickCount() - ok > 2000) || GetTickCount() - ok > 600000) break;
         ++probe;
         LARGE_INTEGER posted, taken;
         ResetEvent(g_answer);
@@ -69,7 +88,7 @@ Figures Measure(const std::string& video, bool x4, int seconds) {
         PostMessageA(frame, WM_NULL, kProbe, probe);
         while (g_answered.load() != probe) WaitForSingleObject(g_answer, 100);
         QueryPerformanceCounter(&taken);
-        f.answers.push_back(Ms(posted, taken, freq));
+        (setup ? f.setupAnswers : f.answers).push_back(Ms(posted, taken, freq));
         winui::Pause(20 + (int)(probe * 7 % 30));
     }
     long lines = stdouttap::Count() - firstLine;
@@ -79,14 +98,19 @@ Figures Measure(const std::string& video, bool x4, int seconds) {
     return f;
 }
 
-void Print(const char* what, Figures f) {
-    if (f.answers.empty()) {
-        std::printf("%-4s no run\n", what);
+void PrintAnswers(const char* what, const char* phase, double ms, std::vector<double> answers) {
+    if (answers.empty()) {
+        std::printf("%-4s %-10s %8.1f ms   no probe\n", what, phase, ms);
         return;
     }
-    std::sort(f.answers.begin(), f.answers.end());
-    std::printf("%-4s frame step %8.1f ms   answer to WM_NULL: median %7.1f ms, max %7.1f ms (%zu probes)\n", what,
-                f.frameStepMs, f.answers[f.answers.size() / 2], f.answers.back(), f.answers.size());
+    std::sort(answers.begin(), answers.end());
+    std::printf("%-4s %-10s %8.1f ms   answer to WM_NULL: median %7.1f ms, max %7.1f ms (%zu probes)\n", what, phase,
+                ms, answers[answers.size() / 2], answers.back(), answers.size());
+}
+
+void Print(const char* what, const Figures& f) {
+    PrintAnswers(what, "set-up", f.setupMs, f.setupAnswers);
+    PrintAnswers(what, "frame step", f.frameStepMs, f.answers);
 }
 
 }  // namespace

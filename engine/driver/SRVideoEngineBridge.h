@@ -7,7 +7,10 @@
 // the caller; the engine keeps no pointer to either after a call. The engine
 // reads bytes 0, 1, 2 as red, green, blue and writes them back in the same
 // order, so frames that come blue first keep their colours. It never writes
-// the row padding of the output. One thread at a time uses a handle.
+// the row padding of the output. One thread at a time uses a handle;
+// different handles may be set up, used and released on different threads
+// at the same time (the engine makes and destroys its transform plans one
+// at a time, as the transform library requires).
 // Plain C++ types only: Win32 units include this header.
 #pragma once
 
