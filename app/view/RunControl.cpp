@@ -313,6 +313,8 @@ void CQelView::StartWorker() {
 
         CFrameHold hold(m_csFrame);
         RetireWorker();
+        // No go is given yet (a thread id may come again).
+        m_dwGoWorkerId = 0;
         pThread = AfxBeginThread(ProcessThreadProc, pWork, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
         if (pThread) {
             pThread->m_bAutoDelete = FALSE;
