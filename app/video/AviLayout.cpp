@@ -15,6 +15,9 @@ const uint32_t kUnknownSize = 0xFFFFFFFFu;
 // is not a header list.
 const long long kMostHeaderBytes = 1 << 20;
 const long long kIndexEntryBytes = 16;
+// An index larger than this (16 million frames) is taken as damaged, so a
+// damaged size never has the whole file read into memory.
+const long long kMostIndexBytes = 1LL << 28;
 
 // Reads byte ranges of a file; a range past the end comes short.
 class ByteFile {
@@ -142,7 +145,8 @@ bool ReadPart(ByteFile& file, long long begin, long long end, bool first, AviLay
         } else if (first && Is(head.data(), "idx1")) {
             layout->indexOffset = pos + 8;
             layout->indexBytes = std::min<long long>(size, layout->fileSize - (pos + 8));
-            if (pos + 8 + size > layout->fileSize) layout->indexOffset = -1;  // a cut index counts nothing
+            // A cut index counts nothing, nor one too large to be one.
+            if (pos + 8 + size > layout->fileSize || size > kMostIndexBytes) layout->indexOffset = -1;
         }
         pos += 8 + Padded(size);
     }

@@ -60,16 +60,22 @@ struct CamCaptureHandle {
 
     // The file's structure, read at the open. A file cut short, or written
     // without sizes, is walked at once: a frame of its last chunk, which
-    // the file cuts short, must not be handed out.
+    // the file cuts short, must not be handed out. A file whose structure
+    // cannot be read is judged as a file of another kind.
     void Examine(const std::string& file) {
         path = file;
-        if (!ReadAviLayout(path, &layout)) return;
-        const bool unsized = std::any_of(layout.frameLists.begin(), layout.frameLists.end(),
-                                         [](const AviLayout::Range& r) { return !r.sized; });
-        if (!layout.cut && !unsized) return;
-        const AviFrameWalk walk = WalkAviFrames(path, layout);
-        if (walk.cutInside) layout.cut = true;
-        if (!walk.damaged) wholeFrames = walk.whole;
+        try {
+            if (!ReadAviLayout(path, &layout)) return;
+            const bool unsized = std::any_of(layout.frameLists.begin(), layout.frameLists.end(),
+                                             [](const AviLayout::Range& r) { return !r.sized; });
+            if (!layout.cut && !unsized) return;
+            const AviFrameWalk walk = WalkAviFrames(path, layout);
+            if (walk.cutInside) layout.cut = true;
+            if (!walk.damaged) wholeFrames = walk.whole;
+        } catch (...) {
+            layout = AviLayout();
+            wholeFrames = -1;
+        }
     }
 
     // The next frame, or nullptr at the end or where a frame cannot be
