@@ -312,7 +312,9 @@ TEST(VideoWriter, OpenTellsWhyNoFileWasMade) {
         EXPECT_EQ(c.result, writer.Open(c.path.c_str(), c.width, c.height, &reason));
         EXPECT_EQ(c.reason, reason);
         EXPECT_EQ(c.result == kAVIWriterOpened, writer.m_pWriter != nullptr);
-        if (c.result != kAVIWriterOpened) EXPECT_EQ(before, Listing(dir.Path())) << "nothing is left behind";
+        if (c.result != kAVIWriterOpened) {
+            EXPECT_EQ(before, Listing(dir.Path())) << "nothing is left behind";
+        }
         EXPECT_EQ(c.result == kAVIWriterOpened, writer.Init(c.path.c_str(), c.width, c.height)) << "Init agrees";
     }
     EXPECT_EQ(4u, fs::file_size(dir.File("kept.avi"))) << "the file that cannot be replaced is untouched";
