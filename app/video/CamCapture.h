@@ -50,13 +50,16 @@ public:
     // After a read that gave nullptr: true when a frame could not be read,
     // false at the end of the video. A frame cannot be read when the file
     // ends inside it or before it (cut short), when its data is damaged, or
-    // when the reader cannot decode the video's coding at all; the end is
-    // reached once every frame the file holds whole has come (frames that
-    // hold no data, which some writers put in gaps, do not count, and a
-    // header that states too many or too few frames changes nothing). An
-    // AVI with no frame at all ends at its first read. False while frames
-    // still come and when nothing is open; Init and Release clear it, so
-    // ask before Release.
+    // when the reader cannot decode the video's coding at all. The end is
+    // reached once every frame an AVI file holds whole has come: frames
+    // that hold no data, which some writers put in gaps, do not count; a
+    // header that states too many frames, or none, changes nothing; one
+    // that states too few ends the video one frame past its count (the
+    // video library reads no further), and that is the end too. An AVI
+    // with no frame at all ends at its first read. A file of another kind
+    // fails only when it gives no frame of those it declares. False while
+    // frames still come and when nothing is open; Init and Release clear
+    // it, so ask before Release.
     bool LastReadFailed() const;
 
     // The number, counted from 1, of the frame that could not be read (the
