@@ -8,9 +8,14 @@
 #include "app/video/FrameCheck.h"
 #include "app/video/HostPath.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 
 struct AVIWriterHandle {
     cv::VideoWriter writer;
@@ -35,6 +40,24 @@ const long long kIndexBytesPerFrame = 32;
 const long long kFinishMargin = 1 << 20;
 
 std::atomic<FreeSpaceQuery> g_freeSpaceQuery{FreeBytesAt};
+
+// Whether a file can be made (or replaced) at a host path, tried with the
+// system's own call: 0, or the error number of its refusal. A file that
+// was not there before is removed again.
+int RefusalToMake(const std::string& path) {
+    struct stat st;
+    const bool existed = lstat(path.c_str(), &st) == 0;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    close(fd);
+    if (!existed) unlink(path.c_str());
+    return 0;
+}
+
+std::string SystemReason(int error) {
+    char text[256];
+    return strerror_r(error, text, sizeof text);  // the GNU call: its text, wherever it keeps it
+}
 }  // namespace
 
 long long FreeBytesAt(const char* hostPath) {
@@ -56,9 +79,14 @@ CAVIWriter::CAVIWriter() : m_pWriter(nullptr) {}
 CAVIWriter::~CAVIWriter() { Release(); }
 
 bool CAVIWriter::Init(const char* file, int width, int height) {
+    return Open(file, width, height, nullptr) == kAVIWriterOpened;
+}
+
+AVIWriterResult CAVIWriter::Open(const char* file, int width, int height, std::string* reason) {
     Release();
+    if (reason) reason->clear();
     std::string path = HostPathFromWin32(file);
-    if (path.empty() || width <= 0 || height <= 0) return false;
+    if (path.empty() || width <= 0 || height <= 0) return kAVIWriterBadRequest;
     try {
         AVIWriterHandle* handle = new AVIWriterHandle;
         handle->path = path;
@@ -68,12 +96,17 @@ bool CAVIWriter::Init(const char* file, int width, int height) {
         if (handle->writer.open(path, cv::CAP_FFMPEG, kFourccMP42, kFramesPerSecond, cv::Size(width, height), true) &&
             handle->writer.isOpened()) {
             m_pWriter = handle;
-            return true;
+            return kAVIWriterOpened;
         }
         delete handle;
     } catch (...) {
     }
-    return false;
+    // The encoder is set up before the file is made: a path that takes a
+    // file leaves the encoder to blame.
+    const int refusal = RefusalToMake(path);
+    if (refusal == 0) return kAVIWriterNoEncoder;
+    if (reason) *reason = SystemReason(refusal);
+    return kAVIWriterPathRefused;
 }
 
 bool CAVIWriter::WriteFrameAsIplImage(void* image) {
@@ -106,4 +139,11 @@ void CAVIWriter::Release() {
     } catch (...) {
     }
     delete handle;
+}
+
+bool CAVIWriter::Discard() {
+    if (!m_pWriter || m_pWriter->frames > 0) return false;
+    const std::string path = m_pWriter->path;
+    Release();
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
 }

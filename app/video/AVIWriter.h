@@ -6,7 +6,18 @@
 
 #include "app/video/FrameImage.h"
 
+#include <string>
+
 struct AVIWriterHandle;
+
+// What CAVIWriter::Open made of its request.
+enum AVIWriterResult {
+    kAVIWriterOpened,       // the file was made and takes frames
+    kAVIWriterBadRequest,   // no path, or a width or height below 1
+    kAVIWriterPathRefused,  // no file can be made at that path: a missing or read-only folder, a folder
+                            // or a file that cannot be replaced in its place
+    kAVIWriterNoEncoder,    // the file could be made, but no MP42 encoder takes frames of that size
+};
 
 class CAVIWriter {
 public:
@@ -18,6 +29,13 @@ public:
     // path or a drive-letter path of the Win32 side. An open file is
     // finished first.
     bool Init(const char* file, int width, int height);
+
+    // Init, saying why no file was made: kAVIWriterOpened exactly when Init
+    // would return true. For kAVIWriterPathRefused, reason (when given)
+    // gets the system's words for the refusal ("Permission denied", "No
+    // such file or directory"); otherwise it is emptied. Where no encoder
+    // can be had, nothing is left at the path that was not there before.
+    AVIWriterResult Open(const char* file, int width, int height, std::string* reason);
 
     // Appends one frame, an IplImage* of 3 channels of 8 bits at the size
     // given to Init; true when the frame went to the file. False, with
@@ -31,6 +49,12 @@ public:
     // Finishes the file and closes the writer; the file is complete only
     // after this. Does nothing when no file is open.
     void Release();
+
+    // Closes the writer and deletes its file, when no frame has gone to the
+    // file since Init: true then, so that a run that wrote nothing leaves
+    // nothing behind. Does nothing and returns false while the file holds
+    // frames (Release finishes it) and when no file is open.
+    bool Discard();
 
     AVIWriterHandle* m_pWriter;  // nullptr while no file is open
 

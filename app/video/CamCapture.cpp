@@ -6,10 +6,15 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "app/video/AviLayout.h"
 #include "app/video/HostPath.h"
 #include "app/video/PictureHeader.h"
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
 
 // What the reader holds while a video is open: the capture and the frame
 // image it hands out (rows padded to 4 bytes, which the decoder's own frames
@@ -24,6 +29,13 @@
 // declares another size than the first one is handed out at its own size,
 // decoded from its picture where that is a JPEG picture and black where the
 // reader has no decoder of its own for it.
+//
+// The video library also ends a video the same way whether its last frame
+// was read or a frame could not be read (a file cut short, damaged data, a
+// coding it cannot decode). So the reader judges each end against what the
+// file's own structure holds (AviLayout.h): a frame of a chunk the file cut
+// short is not handed out, and the frames stop at "the end" only when every
+// frame the file holds whole has come.
 struct CamCaptureHandle {
     cv::VideoCapture capture;
     cv::Mat decoded;  // the decoder's last frame, or a header over frame's pixels
@@ -35,8 +47,72 @@ struct CamCaptureHandle {
     cv::Size picture;                       // the size the latest declaration gives
     cv::Size firstFrame;                    // the size the first frame came out at
 
+    enum State { kReading, kEnded, kFailed };
+    State state = kReading;
+    long long framesRead = 0;    // frames handed out
+    std::string path;            // the file on the host; empty for the camera
+    AviLayout layout;            // not an AVI for the camera and other files
+    long long wholeFrames = -1;  // frames the file holds whole, when known before the end
+
     ~CamCaptureHandle() {
         if (frame) cvReleaseImage(&frame);
+    }
+
+    // The file's structure, read at the open. A file cut short, or written
+    // without sizes, is walked at once: a frame of its last chunk, which
+    // the file cuts short, must not be handed out. A file whose structure
+    // cannot be read is judged as a file of another kind.
+    void Examine(const std::string& file) {
+        path = file;
+        try {
+            if (!ReadAviLayout(path, &layout)) return;
+            const bool unsized = std::any_of(layout.frameLists.begin(), layout.frameLists.end(),
+                                             [](const AviLayout::Range& r) { return !r.sized; });
+            if (!layout.cut && !unsized) return;
+            const AviFrameWalk walk = WalkAviFrames(path, layout);
+            if (walk.cutInside) layout.cut = true;
+            if (!walk.damaged) wholeFrames = walk.whole;
+        } catch (...) {
+            layout = AviLayout();
+            wholeFrames = -1;
+        }
+    }
+
+    // The next frame, or nullptr at the end or where a frame cannot be
+    // read; after either, nullptr with no further reading.
+    IplImage* Read() {
+        if (state != kReading) return nullptr;
+        IplImage* next = Next();
+        // More frames than whole chunks in a file cut short: this one was
+        // decoded from the cut chunk.
+        if (next && layout.cut && wholeFrames >= 0 && framesRead >= wholeFrames) {
+            state = kFailed;
+            return nullptr;
+        }
+        if (!next) {
+            state = HoldsMoreFrames() ? kFailed : kEnded;
+            return nullptr;
+        }
+        ++framesRead;
+        return next;
+    }
+
+    // Once the decoder gives no more frames: whether the video holds frames
+    // that did not come.
+    bool HoldsMoreFrames() {
+        if (!layout.isAvi) {
+            // Another kind of file: only a video that gives no frame of the
+            // frames it declares is judged unreadable.
+            return framesRead == 0 && capture.get(cv::CAP_PROP_FRAME_COUNT) >= 1;
+        }
+        // The video library stops one frame past a length the header states
+        // too short: that is the end the header gives.
+        if (layout.declaredFrames > 0 && framesRead > layout.declaredFrames) return false;
+        if (layout.cut) return true;
+        // Frames past damage in the file's structure cannot be counted: the
+        // header's length stands in for them.
+        if (layout.damaged) return framesRead < layout.declaredFrames;
+        return framesRead < CountWholeAviFrames(path, layout);
     }
 
     // Reads and converts the next frame; nullptr when there is none.
@@ -174,6 +250,7 @@ bool CCamCapture::Init(const char* file) {
             // the first frame shows whether they can be followed.
             if (!handle->packets.open(path, cv::CAP_FFMPEG) || !handle->packets.set(cv::CAP_PROP_FORMAT, -1))
                 handle->packets.release();
+            handle->Examine(path);
             m_pCapture = handle;
             return true;
         }
@@ -186,8 +263,9 @@ bool CCamCapture::Init(const char* file) {
 void* CCamCapture::GetFrameAsIplImage() {
     if (!m_pCapture) return nullptr;
     try {
-        return m_pCapture->Next();
+        return m_pCapture->Read();
     } catch (...) {
+        m_pCapture->state = CamCaptureHandle::kFailed;
         return nullptr;
     }
 }
@@ -207,6 +285,23 @@ int CCamCapture::GetFrameWidth() { return TruncatedProperty(m_pCapture, cv::CAP_
 int CCamCapture::GetFrameHeight() { return TruncatedProperty(m_pCapture, cv::CAP_PROP_FRAME_HEIGHT); }
 
 int CCamCapture::GetFrameCount() { return TruncatedProperty(m_pCapture, cv::CAP_PROP_FRAME_COUNT); }
+
+bool CCamCapture::LastReadFailed() const { return m_pCapture && m_pCapture->state == CamCaptureHandle::kFailed; }
+
+int CCamCapture::GetFailedFrame() const {
+    if (!LastReadFailed()) return 0;
+    return static_cast<int>(std::min<long long>(m_pCapture->framesRead + 1, INT_MAX));
+}
+
+bool CCamCapture::GetDeclaredFrameSize(const char* file, int& width, int& height) {
+    AviLayout layout;
+    if (!file || !ReadAviLayout(HostPathFromWin32(file), &layout) || layout.declaredWidth <= 0 ||
+        layout.declaredHeight <= 0)
+        return false;
+    width = layout.declaredWidth;
+    height = layout.declaredHeight;
+    return true;
+}
 
 void CCamCapture::Release() {
     if (!m_pCapture) return;

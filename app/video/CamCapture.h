@@ -25,6 +25,8 @@ public:
     // rows padded to 4 bytes), owned by the reader and valid until the next
     // read or Release; nullptr at the end of the video, when a frame cannot be
     // read (a truncated or damaged file ends there) or when nothing is open.
+    // After a nullptr the reader reads no further: every later read gives
+    // nullptr too, and LastReadFailed tells which of the two it was.
     // Each frame comes at its own size: in a video whose frame size changes
     // mid-stream (JPEG, MPEG-4 part 2 and H.264 pictures), a frame of
     // another size than the first comes at that size, while the width and
@@ -44,6 +46,34 @@ public:
     int GetFrameWidth();
     int GetFrameHeight();
     int GetFrameCount();
+
+    // After a read that gave nullptr: true when a frame could not be read,
+    // false at the end of the video. A frame cannot be read when the file
+    // ends inside it or before it (cut short), when its data is damaged, or
+    // when the reader cannot decode the video's coding at all. The end is
+    // reached once every frame an AVI file holds whole has come: frames
+    // that hold no data, which some writers put in gaps, do not count; a
+    // header that states too many frames, or none, changes nothing; one
+    // that states too few ends the video one frame past its count (the
+    // video library reads no further), and that is the end too. An AVI
+    // with no frame at all ends at its first read. A file of another kind
+    // fails only when it gives no frame of those it declares. False while
+    // frames still come and when nothing is open; Init and Release clear
+    // it, so ask before Release.
+    bool LastReadFailed() const;
+
+    // The number, counted from 1, of the frame that could not be read (the
+    // frames before it came); 0 unless LastReadFailed.
+    int GetFailedFrame() const;
+
+    // The frame size that a video file's header declares (for an AVI, the
+    // video stream's format, else the main header), whether or not the
+    // video library can read frames of that size: a file that declares
+    // 60000 x 60000 opens with a width and height of 0 here, or does not
+    // open. True and width and height set when the file declares a size;
+    // false, the outputs untouched, for a file that declares none (or is
+    // not an AVI). The path is taken as Init takes it; no capture is needed.
+    static bool GetDeclaredFrameSize(const char* file, int& width, int& height);
 
     // Closes the capture; does nothing when nothing is open.
     void Release();

@@ -25,11 +25,16 @@ CCamCapture::GetFrameWidth()
 CCamCapture::GetFrameHeight()
 CCamCapture::GetFrameCount()
 CCamCapture::Release()
+CCamCapture::LastReadFailed() const
+CCamCapture::GetFailedFrame() const
+CCamCapture::GetDeclaredFrameSize(char const*, int&, int&)
 CAVIWriter::CAVIWriter()
 CAVIWriter::~CAVIWriter()
 CAVIWriter::Init(char const*, int, int)
 CAVIWriter::WriteFrameAsIplImage(void*)
 CAVIWriter::Release()
+CAVIWriter::Open(char const*, int, int, std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >*)
+CAVIWriter::Discard()
 LIST
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

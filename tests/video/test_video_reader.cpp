@@ -368,14 +368,15 @@ TEST(VideoReader, NamesAreFilesNeverPatternsOrPipelines) {
     }
 }
 
-TEST(VideoReader, TruncatedFileEndsAtItsLastGoodFrame) {
+TEST(VideoReader, TruncatedFileStopsAtItsLastGoodFrameWithAFailure) {
     TempDir dir;
     const std::string whole = dir.File("whole.avi");
     const int n = 60;
     MakeVideo(whole, 160, 120, n, "MP42");
     const std::vector<char> bytes = ReadBytes(whole);
 
-    // Cut inside the frame data: the frames before the cut, then the end.
+    // Cut inside the frame data: the frames before the cut, then a frame
+    // that cannot be read (not the end).
     for (double keep : {0.95, 0.7, 0.5}) {
         SCOPED_TRACE(keep);
         const std::string cut = dir.File("cut.avi");
@@ -392,16 +393,22 @@ TEST(VideoReader, TruncatedFileEndsAtItsLastGoodFrame) {
         }
         EXPECT_GT(frames, n * (keep - 0.2));
         EXPECT_LT(frames, n);
-        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << "the end stays the end";
+        EXPECT_TRUE(reader.LastReadFailed());
+        EXPECT_EQ(frames + 1, reader.GetFailedFrame());
+        EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr) << "the stop stays";
     }
 
-    // Cut inside the headers or the first frame: no video, or no frame.
+    // Cut inside the headers or the first frame: no video, or no frame
+    // and a failure.
     for (size_t keep : {size_t(12), size_t(300), bytes.size() / 50}) {
         SCOPED_TRACE(keep);
         const std::string cut = dir.File("stub.avi");
         WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
         CCamCapture reader;
-        if (reader.Init(cut.c_str())) EXPECT_LE(CountFrames(reader), 1);
+        if (reader.Init(cut.c_str())) {
+            EXPECT_EQ(0, CountFrames(reader));
+            EXPECT_TRUE(reader.LastReadFailed());
+        }
         EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
     }
 }
@@ -414,7 +421,8 @@ TEST(VideoReader, DamagedFileNeverCrashes) {
     std::vector<char> bytes = ReadBytes(whole);
 
     // Noise over stretches of the frame data and over the index at the end:
-    // every frame that comes has the video's size, and the frames end.
+    // every frame that comes has the video's size, and the frames stop; a
+    // stop before the last frame is a failure, after it the end.
     std::srand(7);
     const double spans[][2] = {{0.40, 0.50}, {0.70, 0.71}, {0.20, 0.90}, {0.97, 1.0}};
     for (const auto& span : spans) {
@@ -432,6 +440,7 @@ TEST(VideoReader, DamagedFileNeverCrashes) {
             ASSERT_EQ(120, frame->height);
             ASSERT_LE(++frames, n);
         }
+        EXPECT_EQ(frames < n, reader.LastReadFailed()) << frames << " frames";
         EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
     }
 }

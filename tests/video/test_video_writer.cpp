@@ -7,6 +7,14 @@
 #include "app/video/DiskRoom.h"
 #include "tests/video/VideoFixtures.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 using namespace videotest;
 
 namespace {
@@ -226,4 +234,130 @@ TEST(VideoWriter, RefusesAFrameTheDiskCannotTakeWithTheIndex) {
     ReleaseFrameImage(&frame);
     writer.Release();
     EXPECT_EQ(4, PlayBack(path).frames);
+}
+
+namespace {
+
+// A file or folder made unwritable while the object lives: by its mode
+// where that binds (not for root), else by the immutable attribute (root).
+// Writable() says whether a new file, or the file itself, still opens for
+// writing; Refusal() is the system's reason when it does not.
+class Unwritable {
+public:
+    explicit Unwritable(const std::string& path, bool folder) : path_(path), folder_(folder) {
+        chmod(path.c_str(), folder ? 0555 : 0444);
+        if (Refusal().empty()) immutable_ = std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0;
+    }
+    ~Unwritable() {
+        if (immutable_ && std::system(("chattr -i '" + path_ + "'").c_str()) != 0) ADD_FAILURE() << "chattr -i";
+        chmod(path_.c_str(), folder_ ? 0755 : 0644);
+    }
+    std::string Refusal() const {
+        const std::string target = folder_ ? path_ + "/probe.avi" : path_;
+        const int fd = open(target.c_str(), O_WRONLY | O_CREAT, 0666);
+        if (fd < 0) return std::strerror(errno);
+        close(fd);
+        if (folder_) unlink(target.c_str());
+        return "";
+    }
+
+private:
+    std::string path_;
+    bool folder_;
+    bool immutable_ = false;
+};
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+TEST(VideoWriter, OpenTellsWhyNoFileWasMade) {
+    // Each request with its result and the reason given: the system's words
+    // where the path refuses a file, nothing otherwise. A refusal leaves the
+    // folder as it was.
+    TempDir dir;
+    WriteBytes(dir.File("plain"), {'x'});
+    fs::create_directory(dir.File("locked"));
+    WriteBytes(dir.File("kept.avi"), {'k', 'e', 'e', 'p'});
+    Unwritable lockedFolder(dir.File("locked"), true);
+    Unwritable keptFile(dir.File("kept.avi"), false);
+    ASSERT_NE("", lockedFolder.Refusal()) << "a folder can be made unwritable here";
+    ASSERT_NE("", keptFile.Refusal()) << "a file can be made unwritable here";
+    const struct {
+        std::string path;
+        int width, height;
+        AVIWriterResult result;
+        std::string reason;
+    } cases[] = {
+        {dir.File("out.avi"), 64, 48, kAVIWriterOpened, ""},
+        {dir.File("no/such/folder/out.avi"), 64, 48, kAVIWriterPathRefused, "No such file or directory"},
+        {dir.File("plain/out.avi"), 64, 48, kAVIWriterPathRefused, "Not a directory"},
+        {dir.File("locked"), 64, 48, kAVIWriterPathRefused, "Is a directory"},
+        {dir.File("locked/out.avi"), 64, 48, kAVIWriterPathRefused, lockedFolder.Refusal()},
+        {dir.File("kept.avi"), 64, 48, kAVIWriterPathRefused, keptFile.Refusal()},
+        {dir.File("tiny.avi"), 1, 1, kAVIWriterNoEncoder, ""},  // below the encoder's smallest frame
+        {"", 64, 48, kAVIWriterBadRequest, ""},
+        {dir.File("flat.avi"), 64, 0, kAVIWriterBadRequest, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        const std::vector<std::string> before = Listing(dir.Path());
+        CAVIWriter writer;
+        std::string reason = "left from before";
+        EXPECT_EQ(c.result, writer.Open(c.path.c_str(), c.width, c.height, &reason));
+        EXPECT_EQ(c.reason, reason);
+        EXPECT_EQ(c.result == kAVIWriterOpened, writer.m_pWriter != nullptr);
+        if (c.result != kAVIWriterOpened) {
+            EXPECT_EQ(before, Listing(dir.Path())) << "nothing is left behind";
+        }
+        EXPECT_EQ(c.result == kAVIWriterOpened, writer.Init(c.path.c_str(), c.width, c.height)) << "Init agrees";
+    }
+    EXPECT_EQ(4u, fs::file_size(dir.File("kept.avi"))) << "the file that cannot be replaced is untouched";
+    CAVIWriter writer;
+    EXPECT_EQ(kAVIWriterBadRequest, writer.Open(nullptr, 64, 48, nullptr));
+    EXPECT_EQ(kAVIWriterPathRefused, writer.Open(dir.File("plain/out.avi").c_str(), 64, 48, nullptr))
+        << "the reason is optional";
+}
+
+TEST(VideoWriter, DiscardRemovesOnlyAFileWithoutFrames) {
+    TempDir dir;
+    const std::string path = dir.File("out.avi");
+    CAVIWriter writer;
+    EXPECT_FALSE(writer.Discard()) << "nothing open";
+
+    // No frame, or only frames that were refused: the file goes.
+    for (bool misfit : {false, true}) {
+        SCOPED_TRACE(misfit ? "a refused frame" : "no frame");
+        WriteBytes(path, {'o', 'l', 'd'});  // a file the run replaces goes too
+        ASSERT_TRUE(writer.Init(path.c_str(), 64, 48));
+        if (misfit) {
+            IplImage* wrong = Frame(32, 48, 0);
+            EXPECT_FALSE(writer.WriteFrameAsIplImage(wrong));
+            ReleaseFrameImage(&wrong);
+        }
+        EXPECT_TRUE(writer.Discard());
+        EXPECT_EQ(writer.m_pWriter, nullptr);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_FALSE(writer.Discard());
+        writer.Release();
+    }
+
+    // A file with frames stays open; Release finishes it.
+    ASSERT_TRUE(writer.Init(path.c_str(), 64, 48));
+    WriteFrames(writer, 64, 48, 2);
+    EXPECT_FALSE(writer.Discard());
+    EXPECT_NE(writer.m_pWriter, nullptr);
+    WriteFrames(writer, 64, 48, 1);
+    writer.Release();
+    EXPECT_EQ(3, PlayBack(path).frames);
+
+    // Frames count from the latest Init only.
+    ASSERT_TRUE(writer.Init(path.c_str(), 64, 48));
+    EXPECT_TRUE(writer.Discard());
+    EXPECT_FALSE(fs::exists(path));
 }

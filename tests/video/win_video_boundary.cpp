@@ -98,6 +98,11 @@ int main() {
         if (frames > 10) break;
     }
     ZCHECK_EQ(5, frames, "five frames, then nullptr");
+    ZCHECK(!reader.LastReadFailed(), "after the last frame: the end, not a failure");
+    int declaredWidth = 0, declaredHeight = 0;
+    ZCHECK(CCamCapture::GetDeclaredFrameSize(avi.c_str(), declaredWidth, declaredHeight),
+           "the header's frame size at a Win32 path");
+    ZCHECK(declaredWidth == width && declaredHeight == height, "is the size written");
 
     // The writer's left part and a bitmap of it.
     IplImage* left = CreateFrameImage(96, 60);
@@ -133,6 +138,14 @@ int main() {
 
     CAVIWriter nowhere;
     ZCHECK(!nowhere.Init((folder + "missing\\out.avi").c_str(), 64, 64), "no writer in a missing folder");
+    std::string reason;
+    ZCHECK_EQ(kAVIWriterPathRefused, nowhere.Open((folder + "missing\\out.avi").c_str(), 64, 64, &reason),
+              "a missing folder refuses the file");
+    ZCHECK(reason == "No such file or directory", "with the system's reason");
+
+    const std::string unused = folder + "unused.avi";
+    ZCHECK(nowhere.Init(unused.c_str(), 64, 48), "a writer that gets no frame");
+    ZCHECK(nowhere.Discard() && !Exists(unused), "leaves no file once discarded");
 
     DeleteFileA(avi.c_str());
     DeleteFileA(bmp.c_str());
