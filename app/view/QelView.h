@@ -237,6 +237,9 @@ public:
     // view deletes once they have returned.
     void RetireWorker();
     void HideProgress(BOOL bFromWorker);
+    // Finishes the AVI file; a file that got no frame is removed instead.
+    // Under the frame lock.
+    void ReleaseWriter();
     // Frees the run lock when it is the hold of the worker with this thread
     // id; TRUE when it was.
     BOOL FreeRunLockOf(LONG nThreadId);

@@ -85,6 +85,26 @@ CString EngineRefusalText(int result, int width, int height, int magnification) 
     return CString(text);
 }
 
+// The video library decodes no frame of (w + 128) x (h + 128) pixels or
+// more than 2^31 / 8 of them.
+bool BeyondDecoderLimit(int width, int height) {
+    return (double)(width + 128) * (double)(height + 128) >= 2147483647.0 / 8;
+}
+
+CString DeclaredSizeText(int width, int height) {
+    CString text;
+    text.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", width, height);
+    return text;
+}
+
+// TRUE when a file can be made in the folder (a file is made and removed).
+BOOL CanWriteInFolder(const CString& folder) {
+    char probe[MAX_PATH];
+    if (!::GetTempFileNameA(folder.IsEmpty() ? "." : (LPCSTR)folder, "zrn", 0, probe)) return FALSE;
+    ::DeleteFileA(probe);
+    return TRUE;
+}
+
 }  // namespace
 
 CMainFrame* CQelView::GetMainFrame() const { return (CMainFrame*)AfxGetMainWnd(); }
@@ -157,6 +177,10 @@ BOOL CQelView::FreeRunLockOf(LONG nThreadId) {
     return TRUE;
 }
 
+void CQelView::ReleaseWriter() {
+    if (!m_aviWriter.Discard()) m_aviWriter.Release();
+}
+
 // ---- File > Open ---------------------------------------------------------------
 
 void CQelView::OnFileOpen() {
@@ -199,7 +223,7 @@ void CQelView::EndRun() {
     {
         CFrameHold hold(m_csFrame);
         m_camCapture.Release();
-        m_aviWriter.Release();
+        ReleaseWriter();
         if (EndWorker()) m_bRunning = 0;
     }
     ReleaseEndedWorkers(FALSE);
@@ -209,7 +233,23 @@ void CQelView::EndRun() {
 // output name; FALSE (after a message) when it cannot be used.
 BOOL CQelView::OpenInput(const CString& strPath) {
     if (!m_camCapture.Init((LPCSTR)strPath)) {
-        AfxMessageBox(kFailLoad, MB_OK);
+        int nDeclaredWidth = 0, nDeclaredHeight = 0;
+        if (CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nDeclaredWidth, nDeclaredHeight) &&
+            BeyondDecoderLimit(nDeclaredWidth, nDeclaredHeight))
+            AfxMessageBox(DeclaredSizeText(nDeclaredWidth, nDeclaredHeight), MB_OK);
+        else
+            AfxMessageBox(kFailLoad, MB_OK);
+        return FALSE;
+    }
+    if (m_camCapture.GetFrameWidth() <= 0 || m_camCapture.GetFrameHeight() <= 0) {
+        // Opened, but the library gives no frame size: it cannot decode
+        // frames of the size the file declares.
+        int nDeclaredWidth = 0, nDeclaredHeight = 0;
+        BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nDeclaredWidth, nDeclaredHeight);
+        m_camCapture.Release();
+        AfxMessageBox(bDeclared ? DeclaredSizeText(nDeclaredWidth, nDeclaredHeight)
+                                : CString("The video cannot be read: the size of its frames is not known."),
+                      MB_OK);
         return FALSE;
     }
     m_strInputPath = strPath;
@@ -270,24 +310,59 @@ BOOL CQelView::OpenOutput() {
         m_nOutputMode = 0;
         return TRUE;
     }
-    if (m_aviWriter.Init((LPCSTR)m_dlgSetting.m_strOutputFile, m_nOutputWidth / 4 * 4, m_nOutputHeight)) {
+    std::string strReason;
+    AVIWriterResult result =
+        m_aviWriter.Open((LPCSTR)m_dlgSetting.m_strOutputFile, m_nOutputWidth / 4 * 4, m_nOutputHeight, &strReason);
+    if (result == kAVIWriterOpened) {
         m_nOutputMode = 1;
         return TRUE;
     }
+    // The file cannot be made at that place: the user is told where and
+    // why, and where the images go instead.
+    CString strPlace;
+    if (result == kAVIWriterPathRefused)
+        strPlace.Format("The AVI file \"%s\" cannot be made: %s.", (LPCSTR)m_dlgSetting.m_strOutputFile,
+                        strReason.empty() ? "the system refuses it" : strReason.c_str());
+
     // The longest image name the run makes must fit in its buffer.
     size_t nameLen = std::strlen(m_szDrive) + std::strlen(m_szDir) + std::strlen(m_szFname) +
                      std::strlen(kOutputSuffix) + (size_t)FrameNumberDigits(m_nFrameCount) + std::strlen(".bmp");
     if (nameLen >= kPartSize) {
         HideProgress(FALSE);
         CString strText;
-        strText.Format(
-            "Fail to create AVI file, and the image sequence cannot be saved instead: "
-            "the names of its images would be longer than %d characters.",
-            kPartChars);
+        if (strPlace.IsEmpty())
+            strText.Format(
+                "Fail to create AVI file, and the image sequence cannot be saved instead: "
+                "the names of its images would be longer than %d characters.",
+                kPartChars);
+        else
+            strText.Format(
+                "%s The image sequence cannot be saved instead either: the names of its images would be "
+                "longer than %d characters. The run cannot start.",
+                (LPCSTR)strPlace, kPartChars);
         AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
-    AfxMessageBox(kFailAviWriter, MB_OK);
+    if (strPlace.IsEmpty()) {
+        AfxMessageBox(kFailAviWriter, MB_OK);
+    } else {
+        CString strFolder = CString(m_szDrive) + m_szDir;
+        CString strText;
+        if (!CanWriteInFolder(strFolder)) {
+            HideProgress(FALSE);
+            strText.Format(
+                "%s The image sequence cannot be saved instead either: the video's folder \"%s\" cannot "
+                "be written. The run cannot start.",
+                (LPCSTR)strPlace, (LPCSTR)strFolder);
+            AfxMessageBox(strText, MB_OK);
+            return FALSE;
+        }
+        strText.Format(
+            "%s The enlarged frames are saved as images instead, in the video's folder \"%s\": %s%s%0*d.bmp "
+            "and on.",
+            (LPCSTR)strPlace, (LPCSTR)strFolder, m_szFname, kOutputSuffix, kMinFrameDigits, 0);
+        AfxMessageBox(strText, MB_OK);
+    }
     m_nOutputMode = 2;
     return TRUE;
 }
@@ -371,7 +446,7 @@ void CQelView::OnStop() {
     {
         CFrameHold hold(m_csFrame);
         m_camCapture.Release();
-        m_aviWriter.Release();
+        ReleaseWriter();
         EndWorker();
         HideProgress(FALSE);
         m_bRunning = 0;
@@ -390,7 +465,7 @@ LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
     if (m_dwRunWorkerId != id) {
         // Stopped while a message was shown: the run makes nothing more.
         CFrameHold hold(m_csFrame);
-        m_aviWriter.Release();
+        ReleaseWriter();
         return 0;
     }
     if (!bOutput) {
@@ -469,7 +544,7 @@ void CQelView::RunWorker(CRunWork* pWork) {
         CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
         if (!IsCurrentWorker()) return;
         m_camCapture.Release();
-        m_aviWriter.Release();
+        ReleaseWriter();
         HideProgress(TRUE);
         m_bRunning = 0;
         bFailed = !m_strRunFailure.IsEmpty();
@@ -553,6 +628,11 @@ void CQelView::NoteEndOfFrames() {
             "No frame of the video \"%s\" could be read: it holds no frame, or its frames are damaged or "
             "in a form that cannot be decoded. Nothing was written.",
             (LPCSTR)m_strInputPath);
+    } else if (m_camCapture.LastReadFailed()) {
+        m_strRunFailure.Format(
+            "The run was stopped at frame %d: it could not be read (the video is cut short or damaged "
+            "there). %s",
+            m_camCapture.GetFailedFrame(), kFramesKept);
     }
 }
 

@@ -7,9 +7,6 @@
 
 using namespace viewtest;
 
-static const char kAviFailure[] =
-    "Fail to create AVI file because MPEG4 codec is needed. Save image sequences instead.";
-
 // Waits for the run that the last confirmed settings started, to its end.
 static bool WaitWholeRun(CWinThread* before) {
     bool started = winui::WaitFor(
@@ -179,8 +176,9 @@ static void PaddedRows(const Clip& clip) {
     HWND setting = OpenVideo(oddVideo);
     if (setting) {
         ConfirmSettings(setting, s);
-        ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK, kMessageCaption),
-                  "the failing writer is reported for the 65 x 49 video");
+        std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
+        ZCHECK(TellsImagesInstead(text, s.output),
+               "the failing writer is reported for the 65 x 49 video (" + text + ")");
         ZCHECK(WaitWholeRun(before), "the 65 x 49 run with images ends by itself");
         int w = 0, h = 0;
         BmpSize(clip.folder + "odd_output00004.bmp", &w, &h);
@@ -261,8 +259,10 @@ static void WriterFails(const Clip& clip) {
     ZCHECK(setting != nullptr, "File > Open for a run whose writer fails");
     if (!setting) return;
     ConfirmSettings(setting, s);
-    ZCHECK_EQ(std::string(kAviFailure), winui::AnswerMessageBox(IDOK, kMessageCaption),
-              "the user is told that images are saved instead");
+    std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
+    ZCHECK(TellsImagesInstead(text, s.output),
+           "the user is told where the AVI file cannot be made and that images are saved instead (" + text + ")");
+    ZCHECK(text.find("No such file or directory") != std::string::npos, "and why (" + text + ")");
     ZCHECK(WaitWholeRun(before), "the run with images ends by itself");
     for (int i = 0; i < 5; ++i) {
         char name[32];
@@ -328,7 +328,7 @@ static void LongImageNames(const Clip& clip) {
         ZCHECK(StartRun(longVideo, s), "File > Open of the deep video");
         std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
         if (c.runs) {
-            ZCHECK(text == kAviFailure, "the user is told the AVI file cannot be made (" + text + ")");
+            ZCHECK(TellsImagesInstead(text, s.output), "the user is told the AVI file cannot be made (" + text + ")");
             ZCHECK(WaitRunEnd(), "the run of " + what + " ends");
             ZCHECK(FileExists(deep + "v_output00001.bmp"), "its images are written with " + what);
         } else {

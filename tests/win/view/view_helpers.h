@@ -295,6 +295,13 @@ inline bool StartRun(const std::string& video, const RunSettings& s) {
     return true;
 }
 
+// The message of an AVI file that cannot be made at its path: it names the
+// path and tells that the frames go to images instead.
+inline bool TellsImagesInstead(const std::string& text, const std::string& output) {
+    return text.find("\"" + output + "\" cannot be made") != std::string::npos &&
+           text.find("saved as images instead") != std::string::npos;
+}
+
 // ---- Pixels ---------------------------------------------------------------------------
 
 // The largest difference of one channel between the view's pixels at
