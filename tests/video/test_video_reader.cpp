@@ -401,7 +401,9 @@ TEST(VideoReader, TruncatedFileEndsAtItsLastGoodFrame) {
         const std::string cut = dir.File("stub.avi");
         WriteBytes(cut, std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(keep)));
         CCamCapture reader;
-        if (reader.Init(cut.c_str())) EXPECT_LE(CountFrames(reader), 1);
+        if (reader.Init(cut.c_str())) {
+            EXPECT_LE(CountFrames(reader), 1);
+        }
         EXPECT_EQ(reader.GetFrameAsIplImage(), nullptr);
     }
 }
