@@ -15,11 +15,12 @@ set(ZARN_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix")
 function(zarn_win32 target)
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_COMPILE "${ZARN_WINE_LAUNCH}")
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK "${ZARN_WINE_LAUNCH}")
-  # The warnings of the g++ side, and a virtual function that overrides
-  # without saying so (a mistyped signature would silently make a new one).
+  # Our warnings (cmake/ZarnWarnings.cmake), and a virtual function that
+  # overrides without saying so (a mistyped signature would silently make a
+  # new one).
   # A class object (CString) passed through "..." to printf-like functions
   # compiles silently and prints garbage: make it an error.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wsuggest-override -Werror=conditionally-supported)
+  target_compile_options(${target} PRIVATE ${ZARN_WARNINGS} -Wsuggest-override -Werror=conditionally-supported)
   get_target_property(type ${target} TYPE)
   if(type STREQUAL "EXECUTABLE")
     set_property(TARGET ${target} PROPERTY SUFFIX ".exe")

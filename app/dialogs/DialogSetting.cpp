@@ -54,10 +54,12 @@ void CDialogSetting::OnBrowseOutputFile() {
 
     CString strPath = dlg.GetPathName();
     if (!IsUsableOutputPath(strPath)) {
-        AfxMessageBox(
-            "The output path is too long: a path can have at most 259 characters, and each folder "
-            "or file name in it at most 255. Choose another output file.",
-            MB_OK);
+        CString strMessage;
+        strMessage.Format(
+            "The output path is too long: a path can have at most %d characters, and each folder "
+            "or file name in it at most %d. Choose another output file.",
+            kMaxOutputPath, kMaxOutputName);
+        AfxMessageBox(strMessage, MB_OK);
         return;
     }
     m_strOutputFile = strPath;

@@ -22,8 +22,8 @@ public:
     BOOL m_bSaveOutput;       // the "Output file:" check box
 
     // Whether a run can write an output file at this path: the Win32 side
-    // works with paths of at most 259 characters (MAX_PATH - 1), and the
-    // host's file systems hold folder and file names of at most 255.
+    // works with paths shorter than MAX_PATH, and the host's file systems
+    // hold folder and file names of at most 255 characters.
     static BOOL IsUsableOutputPath(const CString& path);
 
 protected:

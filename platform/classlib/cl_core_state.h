@@ -1,5 +1,6 @@
-// Per-thread and per-process state of the library core (not part of the
-// public interface; included by the core's own sources).
+// Per-thread and per-process state of the library core and the helpers of
+// its temporary wrappers (not part of the public interface; included by the
+// core's own sources).
 #pragma once
 
 #include <windows.h>
@@ -35,6 +36,34 @@ struct AFX_THREAD_STATE {
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+
+// The temporary wrappers of a thread's map (windows or menus, whose handle
+// member is given), one pattern for both.
+namespace clcore {
+
+// The calling thread's temporary wrapper for a handle without an object
+// of its own, made on first use.
+template <class H, class T>
+T* TempWrapper(std::unordered_map<H, T*>& temps, H h, H T::*handle) {
+    auto it = temps.find(h);
+    if (it != temps.end()) return it->second;
+    T* pTemp = new T;
+    pTemp->*handle = h;
+    temps[h] = pTemp;
+    return pTemp;
+}
+
+// Frees temporary wrappers without touching their handles.
+template <class H, class T>
+void ClearTempWrappers(std::unordered_map<H, T*>& temps, H T::*handle) {
+    for (auto& e : temps) {
+        e.second->*handle = nullptr;
+        delete e.second;
+    }
+    temps.clear();
+}
+
+}  // namespace clcore
 
 // The application object registered by CWinApp's constructor.
 CWinApp*& AfxAppPointer();

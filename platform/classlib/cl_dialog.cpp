@@ -650,8 +650,9 @@ namespace {
 
 const char kLongPathGuardProp[] = "ClassLibLongPathGuard";  // the dialog's own procedure
 const char kOfnProp[] = "ClassLibOfn";                      // the dialog's OPENFILENAMEA
-const char kPathTooLong[] =
-    "The path is too long. A path can have at most 259 characters; choose a shorter folder or name.";
+// The longest path the system's dialog keeps whole (MAX_PATH with its
+// terminator).
+const size_t kMaxTypedPath = MAX_PATH - 1;
 
 // The length of the path that the file-name field makes with the dialog's
 // folder (a relative name is taken in it), with the default extension a
@@ -684,10 +685,14 @@ size_t TypedPathLength(HWND hDlg) {
 // takes it: the user is told and the dialog stays open.
 LRESULT CALLBACK LongPathGuardProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC pfnOld = reinterpret_cast<WNDPROC>(reinterpret_cast<LONG_PTR>(::GetPropA(hDlg, kLongPathGuardProp)));
-    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && TypedPathLength(hDlg) >= MAX_PATH) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK && TypedPathLength(hDlg) > kMaxTypedPath) {
         char caption[256] = "";
         ::GetWindowTextA(hDlg, caption, sizeof caption);
-        ::MessageBoxA(hDlg, kPathTooLong, caption, MB_OK | MB_ICONWARNING);
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "The path is too long. A path can have at most %d characters; choose a shorter folder or name.",
+                      (int)kMaxTypedPath);
+        ::MessageBoxA(hDlg, text, caption, MB_OK | MB_ICONWARNING);
         return 0;
     }
     if (message == WM_NCDESTROY) {

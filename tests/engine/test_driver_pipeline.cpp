@@ -158,8 +158,12 @@ TEST(DriverPipeline, LumaIsClampedBeforeTheConversionBack) {
             for (int x = 0; x < W; ++x) {
                 const unsigned char* o = &out[y * Stride(W) + 3 * x];
                 ASSERT_TRUE(o[0] == o[1] && o[1] == o[2]) << "(" << x << ", " << y << ") x" << m;
-                if (x < W / 2 - 4 * m) ASSERT_LE(o[0], 40) << "(" << x << ", " << y << ") x" << m;
-                if (x >= W / 2 + 4 * m) ASSERT_GE(o[0], 215) << "(" << x << ", " << y << ") x" << m;
+                if (x < W / 2 - 4 * m) {
+                    ASSERT_LE(o[0], 40) << "(" << x << ", " << y << ") x" << m;
+                }
+                if (x >= W / 2 + 4 * m) {
+                    ASSERT_GE(o[0], 215) << "(" << x << ", " << y << ") x" << m;
+                }
                 if (std::abs(x - W / 2) < 4 * m) {
                     at255 += o[0] == 255;
                     at0 += o[0] == 0;

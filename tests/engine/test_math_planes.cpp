@@ -52,8 +52,11 @@ TEST(GaussianKernel, OddSizeHasSingleCentralPeakAndRectangularKernelsWork) {
     for (int i = 1; i < 225; ++i)
         if (k[i] > k[peak]) peak = i;
     EXPECT_EQ(peak, 7 * 15 + 7);
-    for (int i = 0; i < 225; ++i)
-        if (i != peak) EXPECT_LT(k[i], k[peak]);
+    for (int i = 0; i < 225; ++i) {
+        if (i != peak) {
+            EXPECT_LT(k[i], k[peak]);
+        }
+    }
     std::free(k);
 
     // Width and height are not swapped: 5 wide, 3 high, peak in column 2, row 1.

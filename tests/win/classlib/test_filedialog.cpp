@@ -213,6 +213,7 @@ void longPathTyped(HWND owner) {
         ZCHECK(a.seen, what + ": the dialog appears");
         if (c.refused) {
             ZCHECK(a.boxText.find("too long") != std::string::npos, what + ": a message says the path is too long");
+            ZCHECK(a.boxText.find("at most 259 characters") != std::string::npos, what + ": and states the limit");
             ZCHECK(a.stayedOpen, what + ": the dialog stays open for another path");
             ZCHECK_EQ((INT_PTR)IDCANCEL, r, what + ": cancelling it then returns IDCANCEL");
         } else {

@@ -1,7 +1,8 @@
 // Long paths and the settings dialog's "...": a path longer than the file
 // dialog takes is refused there with a message (the dialog stays open, the
-// program does not crash) and the output path stays as it was; which paths
-// a run can write is one rule, checked on a table.
+// program does not crash), a name too long for the host is refused by the
+// settings dialog, and the output path stays as it was; which paths a run
+// can write is one rule, checked on a table.
 #include "classlib.h"
 #include "resource.h"
 #include "app/dialogs/DialogSetting.h"
@@ -37,10 +38,13 @@ void UsablePaths() {
                   std::string(c.what) + (c.usable ? " can be written" : " cannot be written"));
 }
 
-// A path typed into the "..." dialog.
+// A path typed into the "..." dialog, the limit its message states, and
+// whether the file dialog takes it and the settings dialog refuses it.
 struct Typed {
     std::string path;
     const char* what;
+    const char* limit;
+    bool bySettings;
 };
 
 void LongPathInBrowse(CDialogSetting& dlg, const Typed& t) {
@@ -57,7 +61,11 @@ void LongPathInBrowse(CDialogSetting& dlg, const Typed& t) {
                  if (!save) return;
                  Send(FileNameBox(save), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(t.path.c_str()));
                  PostMessageA(save, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-                 HWND message = WaitOwnedDialog(save, 5000);
+                 HWND message = nullptr;
+                 if (!t.bySettings)
+                     message = WaitOwnedDialog(save, 5000);
+                 else if (WaitGone(save))
+                     message = WaitOtherDialog(d, 5000);
                  if (message) {
                      boxText = StaticTexts(message);
                      PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -72,7 +80,11 @@ void LongPathInBrowse(CDialogSetting& dlg, const Typed& t) {
                  WaitGone(d);
              });
     ZCHECK(boxText.find("too long") != std::string::npos, what + ": a message says the path is too long");
-    ZCHECK(stayedOpen, what + ": the file dialog stays open for another path");
+    ZCHECK(boxText.find(t.limit) != std::string::npos, what + ": and states the limit, \"" + t.limit + "\"");
+    if (t.bySettings)
+        ZCHECK(!stayedOpen, what + ": the file dialog takes the path and the settings dialog refuses it");
+    else
+        ZCHECK(stayedOpen, what + ": the file dialog stays open for another path");
     ZCHECK_EQ(std::string(kPreset), pathAfter, what + ": the settings keep their output path");
     ZCHECK_EQ(std::string(kPreset), std::string(static_cast<const char*>(dlg.m_strOutputFile)),
               what + ": and so does the member");
@@ -87,11 +99,15 @@ int main() {
     CDialogSetting dlg(nullptr);
     char temp[MAX_PATH] = "";
     GetTempPathA(sizeof temp, temp);
+    const char kPathLimit[] = "at most 259 characters";
     const Typed typed[] = {
-        {std::string(temp) + std::string(300, 'x') + ".avi", "a file name of 300 characters"},
+        {std::string(temp) + std::string(300, 'x') + ".avi", "a file name of 300 characters", kPathLimit, false},
         {"C:\\" + std::string(120, 'a') + "\\" + std::string(120, 'b') + "\\" + std::string(120, 'c') + ".avi",
-         "a path of 370 characters"},
-        {std::string(40, 'r') + "\\" + std::string(240, 's') + ".avi", "a relative path of 285 characters"},
+         "a path of 370 characters", kPathLimit, false},
+        {std::string(40, 'r') + "\\" + std::string(240, 's') + ".avi", "a relative path of 285 characters", kPathLimit,
+         false},
+        {"C:\\" + std::string(252, 'n') + ".avi", "a file name of 256 characters in a path of 259",
+         "each folder or file name in it at most 255", true},
     };
     for (const Typed& t : typed) Scenario(t.what, [&] { LongPathInBrowse(dlg, t); });
     return zcheck_summary();
