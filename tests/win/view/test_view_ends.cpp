@@ -69,12 +69,33 @@ std::string HugeHeader(const Fixture& f) {
     return bytes;
 }
 
+// An HEVC video in an AVI file (made by ffmpeg): the reader opens it and
+// decodes no frame.
+std::string Hevc(const Fixture&) {
+    const char* path = std::getenv("ZARN_HEVC_VIDEO");
+    return path ? ReadBytes(path) : std::string();
+}
+
+// MPEG-4 pictures in a stream that says it is HEVC: the reader refuses it.
+std::string Relabelled(const Fixture& f) {
+    std::string bytes = f.original;
+    const size_t movi = bytes.find("movi");
+    size_t count = 0;
+    for (size_t at = bytes.find("MP42"); at != std::string::npos && at < movi; at = bytes.find("MP42", at + 4)) {
+        bytes.replace(at, 4, "H265");
+        ++count;
+    }
+    return count ? bytes : std::string();
+}
+
 std::string Whole(const Fixture& f) { return f.original; }
 
 const Case kCases[] = {
     {"an AVI with no frame", NoFrame, false, "No frame of the video", "could be read", nullptr, false, false},
     {"an AVI cut inside its first frame", CutInFirstFrame, false, "No frame of the video", "could be read", nullptr,
      false, false},
+    {"an HEVC video in an AVI file", Hevc, false, "No frame of the video", "could be read", nullptr, false, false},
+    {"an AVI whose stream says HEVC", Relabelled, false, "Fail to load AVI file.", nullptr, nullptr, false, false},
     {"an AVI cut in the middle", CutInMiddle, false, "The run was stopped at frame", "could not be read", "No frame",
      true, false},
     {"a header that declares 60000 x 60000 frames", HugeHeader, false, "60000 x 60000", "cannot be read", "too small",
