@@ -340,6 +340,8 @@ static void LongImageNames(const Clip& clip) {
     }
 }
 
+// A video whose frame list holds no frame: the run ends at once and says
+// so; the view shows the placeholders again.
 static void NoReadableFrame(const Clip& clip) {
     std::string bytes = ReadBytes(clip.video);
     size_t movi = bytes.find("movi");
@@ -350,20 +352,19 @@ static void NoReadableFrame(const Clip& clip) {
     RunSettings s;
     s.saveOutput = false;
     HWND setting = OpenVideo(empty);
-    if (setting) {
-        ConfirmSettings(setting, s);
-        ZCHECK(WaitWholeRun(before), "the run of a video without frames ends by itself");
-        ZCHECK_EQ(0, FramesDone(), "no frame is counted");
-        ZCHECK(OnView<bool>([](CQelView* v) { return v->m_pInputImage == nullptr; }), "the view holds no frame");
-        CheckEnded("no frame");
-        HWND view = ViewWindow();
-        winui::Pixels p = winui::Capture(view);
-        ZCHECK(p.count(RGB(0, 0, 0), 16, 16, 336, 256) > 320 * 200, "the placeholders show again after the run");
-    } else {
-        // The reader may refuse such a file at once.
-        ZCHECK_EQ(std::string("Fail to load AVI file."), winui::AnswerMessageBox(IDOK, kMessageCaption),
-                  "a video that cannot be opened is reported");
-    }
+    ZCHECK(setting != nullptr, "a video without frames opens");
+    if (!setting) return;
+    ConfirmSettings(setting, s);
+    std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption, 60000);
+    ZCHECK(text.find("No frame of the video") != std::string::npos,
+           "the user is told no frame could be read (" + text + ")");
+    ZCHECK(WaitWholeRun(before), "the run of a video without frames ends by itself");
+    ZCHECK_EQ(0, FramesDone(), "no frame is counted");
+    ZCHECK(OnView<bool>([](CQelView* v) { return v->m_pInputImage == nullptr; }), "the view holds no frame");
+    CheckEnded("no frame");
+    HWND view = ViewWindow();
+    winui::Pixels p = winui::Capture(view);
+    ZCHECK(p.count(RGB(0, 0, 0), 16, 16, 336, 256) > 320 * 200, "the placeholders show again after the run");
 }
 
 int main() {
