@@ -55,6 +55,16 @@ function(zarn_add_program target)
   zarn_link_program(${target})
 endfunction()
 
+# The GoogleTest main of the suites, made once.
+function(zarn_gtest_main)
+  if(NOT TARGET zarn_gtest_main)
+    add_library(zarn_gtest_main STATIC ${CMAKE_SOURCE_DIR}/tests/support/gtest_main.cpp)
+    target_include_directories(zarn_gtest_main PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(zarn_gtest_main PUBLIC GTest::gtest)
+    zarn_warnings(zarn_gtest_main)
+  endif()
+endfunction()
+
 # Registers every test_*.cpp of the calling folder as one test program of
 # the suite <area>, named by the rule above:
 #
@@ -62,7 +72,8 @@ endfunction()
 #                       [EXCLUDE subject ...] [SOURCES src ...] [LIBRARIES lib ...]
 #                       [RESOURCES] [RC script.rc] [TIMEOUT seconds] [ENVIRONMENT var=value ...])
 #
-#   GTEST     a GoogleTest program (g++) with gtest_main.
+#   GTEST     a GoogleTest program (g++) with the suites' GoogleTest main
+#             (tests/support/gtest_main.cpp).
 #   WIN32     a Win32 test program (wineg++) run on the test display.
 #   PROGRAM   a Win32 test program built from the program (zarn_add_program_test).
 #   EXCLUDE   subjects the folder registers by hand.
@@ -72,6 +83,11 @@ endfunction()
 #   RC        a resource script for every program without a test_<subject>.rc
 #             of its own beside its source (that one is compiled and linked
 #             in instead).
+#
+# A program that skipped checks because something it needs from the machine
+# is missing, and failed none, ends with exit code 77 (tests/support/
+# fixtures.h): ctest reports it as skipped, not as passed. Under CI a missing
+# fixture fails instead.
 function(zarn_add_test_suite area)
   cmake_parse_arguments(ZS "GTEST;WIN32;PROGRAM;RESOURCES" "RC;TIMEOUT"
                         "EXCLUDE;SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
@@ -94,7 +110,8 @@ function(zarn_add_test_suite area)
       target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
       target_link_libraries(${target} PRIVATE ${ZS_LIBRARIES})
       if(ZS_GTEST)
-        target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
+        zarn_gtest_main()
+        target_link_libraries(${target} PRIVATE GTest::gtest zarn_gtest_main)
         zarn_warnings(${target})
         add_test(NAME ${name} COMMAND ${target})
       else()
@@ -116,6 +133,7 @@ function(zarn_add_test_suite area)
         zarn_add_win_test(${name} ${target})
       endif()
     endif()
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
     if(ZS_TIMEOUT)
       set_tests_properties(${name} PROPERTIES TIMEOUT ${ZS_TIMEOUT})
     endif()

@@ -5,6 +5,7 @@
 //   ZCHECK_EQ(expected, actual, "rule in words");
 //   ZCHECK_SEQ(expectedTable, recorded, "rule in words");
 //   zcheck::Scenario("name", [&] { ... });   // reported by name
+//   if (!fixture) { ZCHECK_MISSING("ffmpeg makes the video"); return; }
 //   return zcheck_summary();   // from main: 0 when every check held
 #pragma once
 #include <cstdio>
@@ -13,12 +14,18 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/fixtures.h"
+
 namespace zcheck {
 inline int& passed() {
     static int n = 0;
     return n;
 }
 inline int& failed() {
+    static int n = 0;
+    return n;
+}
+inline int& skipped() {
     static int n = 0;
     return n;
 }
@@ -65,6 +72,23 @@ inline bool Scenario(const std::string& name, const std::function<void()>& body)
     return failures == 0;
 }
 
+// Something the checks need from the machine is missing (a video that
+// ffmpeg makes, say): the checks that need it are skipped, and the program
+// ends as skipped (unless a check failed). Under CI, which provides every
+// such fixture, it is a failed check instead.
+inline void Missing(const char* file, int line, const std::string& what) {
+    if (::zarntest::UnderCI()) {
+        report(false, file, line, what + " (CI provides it)");
+        return;
+    }
+    ++skipped();
+    if (scenario().empty())
+        std::printf("%s:%d: SKIPPED: %s\n", file, line, what.c_str());
+    else
+        std::printf("%s:%d: SKIPPED [%s]: %s\n", file, line, scenario().c_str(), what.c_str());
+    std::fflush(stdout);
+}
+
 template <class A, class B>
 std::string mismatch(const A& expected, const B& actual, const std::string& rule) {
     std::ostringstream os;
@@ -87,7 +111,9 @@ std::string sequenceMismatch(const Expected& expected, const Actual& actual, con
 }
 }  // namespace zcheck
 
-#define ZCHECK(cond, rule) ::zcheck::report(!!(cond), __FILE__, __LINE__, std::string(rule) + " [" #cond "]")
+#define ZCHECK_MISSING(what) ::zcheck::Missing(__FILE__, __LINE__, what)
+
+#define ZCHECK(cond, rule)   ::zcheck::report(!!(cond), __FILE__, __LINE__, std::string(rule) + " [" #cond "]")
 #define ZCHECK_EQ(expected, actual, rule)                                                             \
     do {                                                                                              \
         auto&& zc_e_ = (expected);                                                                    \
@@ -104,7 +130,11 @@ std::string sequenceMismatch(const Expected& expected, const Actual& actual, con
 inline int zcheck_summary() {
     if (!zcheck::failedScenarios().empty())
         std::printf("scenarios that failed: %s\n", zcheck::failedScenarios().c_str());
-    std::printf("%d passed, %d failed\n", zcheck::passed(), zcheck::failed());
+    if (zcheck::skipped() > 0)
+        std::printf("%d passed, %d failed, %d skipped\n", zcheck::passed(), zcheck::failed(), zcheck::skipped());
+    else
+        std::printf("%d passed, %d failed\n", zcheck::passed(), zcheck::failed());
     std::fflush(stdout);
-    return zcheck::failed() == 0 ? 0 : 1;
+    if (zcheck::failed() != 0) return 1;
+    return zcheck::skipped() > 0 ? ::zarntest::kSkippedExitCode : 0;
 }

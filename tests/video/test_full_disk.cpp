@@ -1,11 +1,13 @@
 // Writers on a disk that fills up or cannot be written: small tmpfs disks
 // mounted in a mount namespace of this test's own, so nothing outside sees
-// them. Mounting needs root; elsewhere these tests are skipped.
+// them. Mounting needs root; elsewhere these tests are skipped, except under
+// CI, which runs as root: there a disk that cannot be mounted fails them.
 #include <opencv2/core/core_c.h>
 
 #include "app/video/AVIWriter.h"
 #include "app/video/DiskRoom.h"
 #include "app/video/FrameImage.h"
+#include "tests/support/fixtures.h"
 #include "tests/video/VideoFixtures.h"
 
 #include <sched.h>
@@ -47,8 +49,7 @@ private:
     bool mounted_ = false;
 };
 
-#define NEED_DISK(disk) \
-    if (!(disk).Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)"
+#define NEED_DISK(disk) ZARN_NEED_FIXTURE((disk).Mounted(), "no tmpfs can be mounted here (needs root)")
 
 // A frame of noise, which the encoder cannot make small.
 IplImage* NoiseFrame(int width, int height, int seed) {
@@ -100,16 +101,16 @@ TEST(FullDisk, WriterRefusesFramesInTimeToFinishAPlayableFile) {
     Playback p = PlayBack(path);
     EXPECT_EQ(written, p.frames);
     EXPECT_EQ(width, p.width);
-    if (std::system("ffprobe -version > /dev/null 2>&1") == 0) {
-        const std::string log = dir.File("probe.txt");
-        const std::string cmd =
-            "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
-            "-of csv=p=0 \"" +
-            path + "\" > \"" + log + "\" 2>&1";
-        ASSERT_EQ(0, std::system(cmd.c_str()));
-        std::vector<char> out = ReadBytes(log);
-        EXPECT_EQ(std::to_string(written) + "\n", std::string(out.begin(), out.end())) << "no decoding errors";
-    }
+    // ffprobe decodes every frame and reports any error.
+    ZARN_NEED_FIXTURE(std::system("ffprobe -version > /dev/null 2>&1") == 0, "ffprobe checks the decoding");
+    const std::string log = dir.File("probe.txt");
+    const std::string cmd =
+        "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
+        "-of csv=p=0 \"" +
+        path + "\" > \"" + log + "\" 2>&1";
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+    std::vector<char> out = ReadBytes(log);
+    EXPECT_EQ(std::to_string(written) + "\n", std::string(out.begin(), out.end())) << "no decoding errors";
 }
 
 TEST(FullDisk, BitmapsThatCannotBeWrittenWholeAreReportedAndRemoved) {

@@ -4,6 +4,7 @@
 
 #include "app/video/CamCapture.h"
 #include "app/video/PictureHeader.h"
+#include "tests/support/fixtures.h"
 #include "tests/video/VideoFixtures.h"
 
 using namespace videotest;
@@ -134,7 +135,7 @@ TEST(VideoReader, FramesComeAtTheirOwnSizeWhenTheSizeChanges) {
     // library makes of the stream of that size alone: frames next to each
     // other differ by 6 or more) or, where the reader has no decoder of its
     // own, black.
-    if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "ffmpeg joins the test streams";
+    ZARN_NEED_FIXTURE(std::system("ffmpeg -version > /dev/null 2>&1") == 0, "ffmpeg joins the test streams");
     TempDir dir;
     const int kSegment = 20;
     const char* codecs[] = {"MJPG", "XVID", "H264"};
