@@ -300,6 +300,32 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs) {
 
 void Pause(int ms) { Sleep(ms); }
 
+long long ThreadCpuMs(HANDLE thread) {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return -1;
+    auto ms = [](const FILETIME& t) { return (((long long)t.dwHighDateTime << 32) | t.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+bool WaitThreadAtRest(HANDLE thread, int quietMs, int timeoutMs) {
+    DWORD start = GetTickCount();
+    long long last = ThreadCpuMs(thread);
+    if (last < 0) return false;
+    DWORD quietSince = GetTickCount();
+    for (;;) {
+        Sleep(50);
+        long long now = ThreadCpuMs(thread);
+        DWORD tick = GetTickCount();
+        if (now != last) {
+            last = now;
+            quietSince = tick;
+        } else if (static_cast<int>(tick - quietSince) >= quietMs) {
+            return true;
+        }
+        if (static_cast<int>(tick - start) >= timeoutMs) return false;
+    }
+}
+
 DWORD UiThreadId() { return g_uiThread; }
 
 HWND FocusOf(HWND hwnd) { return GuiThreadInfo(GetWindowThreadProcessId(hwnd, nullptr)).hwndFocus; }

@@ -124,6 +124,14 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 10000);
 void Sync();
 // Sleeps the driver.
 void Pause(int ms);
+// The processor time (user and kernel) the thread has used so far, in
+// milliseconds; -1 when it cannot be read.
+long long ThreadCpuMs(HANDLE thread);
+// Waits until the thread does no work: its processor time stays the same
+// for quietMs (a thread blocked on a lock or an event, or returned). A
+// thread that works, even one slowed down by a loaded machine, uses time
+// within far less than quietMs. False when it still works after timeoutMs.
+bool WaitThreadAtRest(HANDLE thread, int quietMs = 600, int timeoutMs = 120000);
 
 // ---- The window thread -------------------------------------------------------
 DWORD UiThreadId();

@@ -6,6 +6,7 @@
 // gets its idle work; the loop stops the heartbeat when it ends.
 #include "platform/classlib/classlib.h"
 #include "tests/support/wincheck.h"
+#include "tests/support/winui.h"
 
 #include <atomic>
 #include <string>
@@ -14,13 +15,16 @@ namespace {
 
 const UINT WM_SET_HEARTBEAT = WM_APP + 1;  // wParam: on or off
 const UINT WM_SET_REPAINT = WM_APP + 2;    // wParam: repaint for ever or not
+const UINT WM_MARK = WM_APP + 3;           // sets g_hMarked
 
 std::atomic<int> g_nIdlePasses{0};  // OnIdle calls with count 0
 std::atomic<int> g_nMessages{0};    // messages the loop took
 std::atomic<int> g_nTimers{0};      // thread timer messages among them
 std::atomic<int> g_nPaints{0};
 std::atomic<bool> g_bRepaint{false};
+std::atomic<int> g_nIdleAtMark{0};  // idle passes when WM_MARK was taken
 HANDLE g_hReady = nullptr;
+HANDLE g_hMarked = nullptr;
 
 class CRepaintWnd : public CWnd {
 protected:
@@ -58,6 +62,11 @@ public:
             SetIdleHeartbeat((BOOL)pMsg->wParam);
             return TRUE;
         }
+        if (pMsg->hwnd == nullptr && pMsg->message == WM_MARK) {
+            g_nIdleAtMark = g_nIdlePasses.load();
+            ::SetEvent(g_hMarked);
+            return TRUE;
+        }
         if (pMsg->hwnd == nullptr && pMsg->message == WM_SET_REPAINT) {
             g_bRepaint = pMsg->wParam != 0;
             m_wnd.ShowWindow(g_bRepaint ? SW_SHOWNOACTIVATE : SW_HIDE);
@@ -80,34 +89,61 @@ struct Counts {
 
 Counts Now() { return {g_nIdlePasses.load(), g_nMessages.load(), g_nTimers.load(), g_nPaints.load()}; }
 
-// What happened in the loop over the next ms milliseconds, after the loop
-// has had time to finish what it was given.
-Counts Over(int ms) {
-    ::Sleep(400);
-    Counts a = Now();
-    ::Sleep(ms);
+Counts Since(const Counts& a) {
     Counts b = Now();
     return {b.idle - a.idle, b.messages - a.messages, b.timers - a.timers, b.paints - a.paints};
 }
 
-std::string Figures(const Counts& c) {
+std::string Figures(const Counts& c, DWORD ms) {
     return " (" + std::to_string(c.idle) + " idle passes, " + std::to_string(c.messages) + " messages, " +
-           std::to_string(c.timers) + " timer messages, " + std::to_string(c.paints) + " paints in 2 s)";
+           std::to_string(c.timers) + " timer messages, " + std::to_string(c.paints) + " paints in " +
+           std::to_string(ms) + " ms)";
 }
 
-void CheckAsleep(const Counts& c, const std::string& when) {
-    ZCHECK(c.messages == 0 && c.idle == 0, "the idle loop does not wake " + when + Figures(c));
+// The loop has finished what it was given: a mark posted behind it has been
+// taken, and the idle pass after it has begun.
+bool Settle(DWORD tid) {
+    ::ResetEvent(g_hMarked);
+    ::PostThreadMessageA(tid, WM_MARK, 0, 0);
+    return ::WaitForSingleObject(g_hMarked, 20000) == WAIT_OBJECT_0 &&
+           winui::WaitFor([] { return g_nIdlePasses.load() > g_nIdleAtMark.load(); }, 20000);
 }
 
-void CheckBeating(const Counts& c, const std::string& when) {
-    ZCHECK(c.timers >= 4 && c.timers <= 12, "the heartbeat wakes the loop about every 250 ms " + when + Figures(c));
-    ZCHECK(c.idle >= 4, "each beat brings an idle pass " + when + Figures(c));
+// Nothing wakes the loop for 2 s once it has settled.
+void CheckAsleep(DWORD tid, const std::string& when) {
+    ZCHECK(Settle(tid), "the loop settles " + when);
+    Counts a = Now();
+    ::Sleep(2000);
+    Counts c = Since(a);
+    ZCHECK(c.messages == 0 && c.idle == 0, "the idle loop does not wake " + when + Figures(c, 2000));
+}
+
+// Four beats come, each with an idle pass, and no faster than about every
+// 250 ms; a loaded machine may make them later, never sooner.
+void CheckBeating(DWORD tid, const std::string& when) {
+    ZCHECK(Settle(tid), "the loop settles " + when);
+    Counts a = Now();
+    DWORD start = ::GetTickCount();
+    winui::WaitFor(
+        [&a] {
+            Counts c = Since(a);
+            return c.timers >= 4 && c.idle >= 4;
+        },
+        30000);
+    DWORD ms = ::GetTickCount() - start;
+    Counts c = Since(a);
+    ZCHECK(c.timers >= 4, "the heartbeat wakes the loop with timer messages " + when + Figures(c, ms));
+    ZCHECK(c.idle >= 4, "each beat brings an idle pass " + when + Figures(c, ms));
+    // Four beats span at least three periods of 250 ms, less the timer's
+    // slack: at most 12 in 2 s.
+    ZCHECK(ms >= 500, "the heartbeat wakes the loop about every 250 ms, not more often " + when + Figures(c, ms));
 }
 
 }  // namespace
 
 int main() {
     g_hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_hMarked = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
     CWinThread* pThread = AfxBeginThread(RUNTIME_CLASS(CBeatThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     ZCHECK(pThread != nullptr, "the thread starts");
     if (!pThread) return zcheck_summary();
@@ -117,38 +153,58 @@ int main() {
     const DWORD tid = pThread->m_nThreadID;
     auto post = [tid](UINT msg, WPARAM wParam) { ::PostThreadMessageA(tid, msg, wParam, 0); };
 
-    ZCHECK(!pThread->IsIdleHeartbeatOn(), "the heartbeat is off by default");
-    CheckAsleep(Over(2000), "by default");
+    zcheck::Scenario("off by default", [&] {
+        ZCHECK(!pThread->IsIdleHeartbeatOn(), "the heartbeat is off by default");
+        CheckAsleep(tid, "by default");
+    });
 
-    pThread->SetIdleHeartbeat(TRUE);
-    ZCHECK(!pThread->IsIdleHeartbeatOn(), "another thread cannot switch the heartbeat on");
-    CheckAsleep(Over(2000), "after another thread tried to switch it on");
+    zcheck::Scenario("another thread cannot switch it on", [&] {
+        pThread->SetIdleHeartbeat(TRUE);
+        ZCHECK(!pThread->IsIdleHeartbeatOn(), "another thread cannot switch the heartbeat on");
+        CheckAsleep(tid, "after another thread tried to switch it on");
+    });
 
-    post(WM_SET_HEARTBEAT, TRUE);
-    CheckBeating(Over(2000), "once the thread switched it on");
-    ZCHECK(pThread->IsIdleHeartbeatOn(), "and it says so");
+    zcheck::Scenario("switched on and off by the thread", [&] {
+        post(WM_SET_HEARTBEAT, TRUE);
+        CheckBeating(tid, "once the thread switched it on");
+        ZCHECK(pThread->IsIdleHeartbeatOn(), "and it says so");
 
-    post(WM_SET_HEARTBEAT, FALSE);
-    CheckAsleep(Over(2000), "once the thread switched it off again");
+        post(WM_SET_HEARTBEAT, FALSE);
+        CheckAsleep(tid, "once the thread switched it off again");
+    });
 
     // A window that repaints itself for ever: the queue never empties.
-    for (BOOL bOn : {TRUE, FALSE}) {
-        std::string with = bOn ? " with the heartbeat on" : " with the heartbeat off";
-        post(WM_SET_HEARTBEAT, bOn);
-        post(WM_SET_REPAINT, TRUE);
-        Counts c = Over(2000);
-        ZCHECK(c.paints > 50, "the window repaints all the time" + with + Figures(c));
-        ZCHECK(c.idle >= 4, "idle work still happens while the queue never empties" + with + Figures(c));
-        post(WM_SET_REPAINT, FALSE);
-    }
+    zcheck::Scenario("a queue that never empties", [&] {
+        for (BOOL bOn : {TRUE, FALSE}) {
+            std::string with = bOn ? " with the heartbeat on" : " with the heartbeat off";
+            post(WM_SET_HEARTBEAT, bOn);
+            post(WM_SET_REPAINT, TRUE);
+            ZCHECK(Settle(tid), "the loop takes its messages between the paints" + with);
+            Counts a = Now();
+            DWORD start = ::GetTickCount();
+            winui::WaitFor(
+                [&a] {
+                    Counts c = Since(a);
+                    return c.paints > 50 && c.idle >= 4;
+                },
+                30000);
+            Counts c = Since(a);
+            DWORD ms = ::GetTickCount() - start;
+            ZCHECK(c.paints > 50, "the window repaints all the time" + with + Figures(c, ms));
+            ZCHECK(c.idle >= 4, "idle work still happens while the queue never empties" + with + Figures(c, ms));
+            post(WM_SET_REPAINT, FALSE);
+        }
+    });
 
     // The loop ends with the heartbeat on: it is stopped with the loop.
     post(WM_SET_HEARTBEAT, TRUE);
-    ::Sleep(300);
+    ZCHECK(winui::WaitFor([pThread] { return pThread->IsIdleHeartbeatOn() != FALSE; }, 20000),
+           "the thread switches the heartbeat on before its loop ends");
     post(WM_QUIT, 0);
     ZCHECK_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(pThread->m_hThread, 5000), "the loop ends on WM_QUIT");
     ZCHECK(!pThread->IsIdleHeartbeatOn(), "the heartbeat stops with the loop");
     delete pThread;
     ::CloseHandle(g_hReady);
+    ::CloseHandle(g_hMarked);
     return zcheck_summary();
 }

@@ -14,10 +14,6 @@ static int PlayImage() {
     return OnView<int>([](CQelView*) { return Frame()->m_nPlayImage; });
 }
 static int ButtonImage() { return winui::ToolbarButton(ID_PAUSE_RESUME).image; }
-static CWinThread* LastWorker() {
-    return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; });
-}
-
 static bool WaitEnabled(UINT command, bool enabled) {
     return winui::WaitFor([command, enabled] { return winui::ToolbarButton(command).enabled == enabled; }, 10000);
 }
@@ -107,19 +103,23 @@ static void PauseResumeAndStopWhilePaused(const Videos& videos) {
     winui::Sync();
     ZCHECK(ProgressShown() && ProgressFlag() == 1, "View > Progress shows it again while the run is active");
 
-    // ---- Pause: the frames stand still, painting goes on.
+    // ---- Pause: the frames stand still, painting goes on. Paused after the
+    // 6th frame, and at most one frame step later, the run has done 6 to 11
+    // of its 600 frames: 1 percent.
+    ZCHECK(WaitFrames(6), "6 frames are enlarged");
     ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "the pause button is clicked");
     winui::Sync();
     ZCHECK_EQ(0, RunState(), "the run state is paused");
     ZCHECK_EQ(PlayImage(), ButtonImage(), "the button shows the play picture while paused");
     int held = FramesDone();
-    winui::Pause(1500);
+    ZCHECK(WaitWorkersAtRest(), "the worker comes to rest while paused");
     ZCHECK_EQ(held, FramesDone(), "no frame is finished while paused");
     ZCHECK(Running(), "the run stays active while paused");
     ZCHECK(FramesOnScreen(160), "the paused frames are painted");
     int count = OnView<int>([](CQelView* v) { return v->m_nFrameCount; });
     ZCHECK_EQ(600, count, "the frame count is the video's");
-    ZCHECK_EQ((int)((double)held / count * 100.0), ProgressPos(), "the bar shows frames done over frame count");
+    ZCHECK(held >= 6 && held <= 11, "the run is paused with 6 to 11 frames done (" + std::to_string(held) + ")");
+    ZCHECK_EQ(1, ProgressPos(), "the bar shows frames done over frame count: 1 percent");
 
     // File > Open is accepted while paused; cancelled, nothing changes.
     CWinThread* worker = LastWorker();
@@ -156,7 +156,7 @@ static void PauseResumeAndStopWhilePaused(const Videos& videos) {
            "pause/resume and stop are greyed after Stop");
     ZCHECK(FramesOnScreen(160), "the last frames stay on screen after Stop");
     CheckFinishedAvi(videos.folder + "stopped_paused.avi", doneAtStop, "stopped while paused");
-    winui::Pause(500);
+    ZCHECK(WaitWorkersAtRest(), "the stopped worker does no more work");
     ZCHECK_EQ(doneAtStop, FramesDone(), "no frame is finished after Stop");
 
     // The next confirmed File > Open resumes the pause and runs.

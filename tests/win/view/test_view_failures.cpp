@@ -52,12 +52,13 @@ void OutputNamingTheInput() {
         ZCHECK(!c.output.empty(), std::string("a path for ") + c.what);
         RunSettings s;
         s.output = c.output;
+        CWinThread* before = LastWorker();
         ZCHECK(StartRun(video, s), std::string("File > Open with the output as ") + c.what);
         if (c.refused) {
             std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
             ZCHECK_EQ(std::string(kSameFileText), text, std::string("the output as ") + c.what + " is refused");
-            winui::Pause(300);
-            ZCHECK(!Running(), std::string("no run starts for ") + c.what);
+            WaitAtRest();
+            ZCHECK(LastWorker() == before && !Running(), std::string("no run starts for ") + c.what);
         } else {
             ZCHECK(WaitRunEnd(), std::string("the run with ") + c.what + " goes to its end");
             ZCHECK_EQ(3, ReadAvi(c.output).readFrames, "it writes its frames there");
@@ -95,7 +96,7 @@ void BmpImageNotWritten() {
 void FrameSizeChanges() {
     char joined[MAX_PATH] = "";
     if (!GetEnvironmentVariableA("ZARN_SIZE_CHANGE_VIDEO", joined, sizeof(joined))) {
-        std::printf("skipped: no video whose frame size changes (ffmpeg makes it)\n");
+        ZCHECK_MISSING("no video whose frame size changes: ffmpeg makes it at configure time");
         return;
     }
     const std::string folder = TempFolder("failures_size");

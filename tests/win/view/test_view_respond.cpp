@@ -101,15 +101,19 @@ void PauseTries() {
         long atClick = Lines();
         ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "Pause is clicked");
         ZCHECK(winui::WaitFor([] { return RunState() == 0; }, 60000), "the run is paused");
-        // Room for the step in progress to end, and for a wrong one more.
-        winui::Pause(2 * stepMs + 200);
+        // The step in progress ends, however long it takes on a loaded
+        // machine: the worker then comes to rest.
+        ZCHECK(WaitWorkersAtRest(), "the worker comes to rest while paused (try " + std::to_string(t + 1) + ")");
         long paused = Lines();
         std::printf("pause try %d: %ld frames after the click\n", t + 1, paused - atClick);
         ZCHECK(paused - atClick <= 1, "pause waits at most for the frame step in progress (try " +
                                           std::to_string(t + 1) + ": " + std::to_string(paused - atClick) +
                                           " frames after the click)");
+        // Watched for two frame steps: a worker that went on would enlarge
+        // a frame, and would leave its rest at once.
         winui::Pause(2 * stepMs + 200);
         ZCHECK_EQ(paused, Lines(), "no frame is enlarged while the pause holds");
+        ZCHECK(WaitWorkersAtRest(1000), "the worker stays at rest while the pause holds");
         ZCHECK(winui::ClickToolbarButton(ID_PAUSE_RESUME), "Resume is clicked");
         ZCHECK(WaitLines(paused + 1, 60000), "after resume the run goes on");
     }

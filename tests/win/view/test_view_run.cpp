@@ -14,10 +14,6 @@ static bool WaitWholeRun(CWinThread* before) {
     return started && WaitRunEnd();
 }
 
-static CWinThread* LastWorker() {
-    return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; });
-}
-
 // The mean difference of the enlarged frame, sampled at the centres of the
 // input's pixels, from the input: small when the enlargement shows the
 // input, large when colours or positions are mixed up.
@@ -148,7 +144,7 @@ static void X2IntoPresetFile(const Clip& clip) {
 static void PaddedRows(const Clip& clip) {
     const char* odd = std::getenv("ZARN_ODD_VIDEO");
     if (!odd || !*odd) {
-        std::printf("note: no 65 x 49 video (ffmpeg missing); padded rows not checked\n");
+        ZCHECK_MISSING("no 65 x 49 video: ffmpeg makes it at configure time; padded rows not checked");
         return;
     }
     std::string host = odd, win32 = "Z:";
@@ -210,7 +206,7 @@ static void SettingsCancelled(const Clip& clip) {
         winui::PressButton(setting, IDCANCEL);
         winui::WaitGone(setting);
     }
-    winui::Pause(300);
+    WaitAtRest();
     ZCHECK(LastWorker() == before && !Running(), "no run starts without OK");
     ZCHECK(!FileExists(clip.folder + "cancelled.avi"), "and nothing is written");
     ZCHECK(!ProgressShown(), "the progress dialog stays hidden");
@@ -288,7 +284,7 @@ static void OutputIsInput(const Clip& clip) {
     std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
     ZCHECK(text.find("input video itself") != std::string::npos,
            "the user is told that the output would be the input (" + text + ")");
-    winui::Pause(300);
+    WaitAtRest();
     ZCHECK(LastWorker() == before && !Running(), "no run starts");
     ZCHECK(ReadBytes(clip.video) == original, "the input video is untouched");
 }

@@ -98,6 +98,44 @@ inline bool WaitRunEnd(int timeoutMs = 120000) {
     return winui::WaitFor([] { return !Running() && WorkerDone(); }, timeoutMs);
 }
 
+// The last run's worker (nullptr before the first run): a run started
+// since it was read shows as another worker.
+inline CWinThread* LastWorker() {
+    return OnView<CWinThread*>([](CQelView* v) { return v->m_pWorker; });
+}
+
+// The program is at rest after a command: the window thread has handled
+// everything posted to it so far (what a closed dialog's command went on to
+// do), and no run goes on, nor a worker. Whatever the command started has
+// shown by then; a check of what it must not have started can follow.
+inline bool WaitAtRest(int timeoutMs = 60000) {
+    winui::Sync();
+    return winui::WaitFor([] { return !Running() && WorkerDone(); }, timeoutMs);
+}
+
+// Waits until every worker of the view (the run's, and those ended from
+// the window thread) does no work: each has returned, or waits
+// (winui::WaitThreadAtRest). False when one still works after the timeout.
+inline bool WaitWorkersAtRest(int timeoutMs = 120000) {
+    std::vector<HANDLE> threads;
+    winui::OnUi([&] {
+        std::vector<CWinThread*> workers = View()->m_vecEndedWorkers;
+        if (View()->m_pWorker) workers.push_back(View()->m_pWorker);
+        for (CWinThread* t : workers) {
+            HANDLE h = nullptr;
+            if (DuplicateHandle(GetCurrentProcess(), t->m_hThread, GetCurrentProcess(), &h, 0, FALSE,
+                                DUPLICATE_SAME_ACCESS))
+                threads.push_back(h);
+        }
+    });
+    bool atRest = true;
+    for (HANDLE h : threads) {
+        atRest = winui::WaitThreadAtRest(h, 600, timeoutMs) && atRest;
+        CloseHandle(h);
+    }
+    return atRest;
+}
+
 // One scenario of a view test (winui::Scenario). When it fails, the run it
 // may have left going is stopped as well, so that the next scenario starts
 // from a program at rest.
