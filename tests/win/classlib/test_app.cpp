@@ -40,6 +40,7 @@ static int g_nDocsDeleted = 0;
 static std::atomic<int> g_nIdle{0};
 static std::atomic<HWND> g_hMainWnd{nullptr};
 static std::atomic<bool> g_bSlowPaint{false};
+static std::atomic<int> g_nPaints{0};  // the view's OnDraw calls
 
 class CTestDoc : public CDocument {
     DECLARE_DYNCREATE(CTestDoc)
@@ -69,6 +70,7 @@ class CTestView : public CScrollView {
 public:
     void OnDraw(CDC*) override {
         if (g_bSlowPaint) ::Sleep(30);
+        ++g_nPaints;
     }
     void OnInitialUpdate() override {
         CScrollView::OnInitialUpdate();
@@ -286,16 +288,13 @@ static bool WaitMainWindow() {
 }
 
 // ---- The first run: a file named on the command line ----------------------------------
+// Its scenarios run in this order, each going on from the program as the one
+// before left it.
 
 static std::string g_strFile;
 static std::string g_strFileName = "classlib test doc.avi";
 
-static DWORD WINAPI DriveFirstRun(LPVOID) {
-    if (!WaitMainWindow()) {
-        ZCHECK(false, "the main window appears");
-        ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
-        return 0;
-    }
+static void FirstRunStart() {
     HWND hFrame = MainWnd();
     ZCHECK(AfxGetMainWnd() != nullptr && AfxGetMainWnd()->m_hWnd == hFrame,
            "another thread sees the application's main window");
@@ -309,8 +308,10 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ("&1 " + g_strFileName, MruItemText(), "the File menu lists the opened file (current folder: name only)");
     ZCHECK_EQ(0u, MenuState(ID_FILE_MRU_FILE1) & MF_GRAYED, "the recent-file item is enabled");
     ZCHECK_EQ(g_strFile, RegistryMru(1), "the registry profile holds the file as File1 of the recent-file list");
+}
 
-    // Routing: view, document, frame, application.
+// Routing: view, document, frame, application.
+static void Routing() {
     const struct {
         UINT command;
         Log handlers;
@@ -329,16 +330,21 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         Command(r.command);
         ZCHECK_SEQ(r.handlers, Logged(), r.rule);
     }
+}
 
-    // Command states of the menu items, set at idle time.
+// Command states of the menu items, set at idle time.
+static void CommandStates() {
     ZCHECK(WaitIdle(), "the application goes idle");
     ZCHECK((MenuState(ID_TEST_DISABLED) & MF_GRAYED) != 0, "an item its update handler disables is greyed");
     ZCHECK((MenuState(ID_TEST_CHECKED) & MF_CHECKED) != 0, "an item its update handler checks is ticked");
     ZCHECK((MenuState(ID_TEST_UNHANDLED) & MF_GRAYED) != 0, "an item without any handler is greyed");
     ZCHECK_EQ(0u, MenuState(ID_TEST_APPONLY) & MF_GRAYED, "an item the application handles is enabled");
     ZCHECK((MenuState(ID_VIEW_STATUS_BAR) & MF_CHECKED) != 0, "View > Status Bar is ticked while the bar shows");
+}
 
-    // Accelerators: Ctrl+A runs ID_TEST_ALL, Ctrl+D (disabled) and Ctrl+S run nothing.
+// Accelerators: Ctrl+A runs ID_TEST_ALL, Ctrl+D (disabled) and Ctrl+S run nothing.
+static void Accelerators() {
+    HWND hFrame = MainWnd();
     auto pressCtrl = [&](char key) {
         RunOnUi([] {
             g_log.clear();
@@ -368,8 +374,11 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ::CloseHandle(hFile);
     ZCHECK_EQ(std::string("video bytes"), std::string(buf, nRead), "Ctrl+S leaves the opened file untouched");
     ZCHECK(::IsWindow(hFrame), "and the application goes on");
+}
 
-    // Status-bar prompts.
+// Status-bar prompts.
+static void StatusPrompts() {
+    HWND hFrame = MainWnd();
     ZCHECK_EQ(std::string("Ready"), StatusText(), "the status bar shows the idle prompt");
     HMENU hFileMenu = ::GetSubMenu(::GetMenu(hFrame), 0);
     ::SendMessageA(hFrame, WM_MENUSELECT, MAKEWPARAM(ID_FILE_NEW, MF_STRING), (LPARAM)hFileMenu);
@@ -381,8 +390,11 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ::SendMessageA(hFrame, WM_SETMESSAGESTRING, 0, (LPARAM) "free text");
     ZCHECK_EQ(std::string("free text"), StatusText(), "a prompt given as text");
     ::SendMessageA(hFrame, WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+}
 
-    // Tooltip texts: the second line of the command's string.
+// Tooltip texts: the second line of the command's string.
+static void Tooltips() {
+    HWND hFrame = MainWnd();
     RunOnUi([&] {
         TOOLTIPTEXTA ttA = {};
         ttA.hdr.hwndFrom = hFrame;
@@ -407,8 +419,11 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         ::SendMessageA(hFrame, WM_NOTIFY, ID_TEST_VIEWONLY, (LPARAM)&ttNone);
         ZCHECK_EQ(std::string(""), std::string(ttNone.szText), "a command without a string has no tip");
     });
+}
 
-    // View > Status Bar.
+// View > Status Bar.
+static void StatusBarToggle() {
+    HWND hFrame = MainWnd();
     HWND hStatus = ::GetDlgItem(hFrame, AFX_IDW_STATUS_BAR);
     HWND hView = ::GetDlgItem(hFrame, AFX_IDW_PANE_FIRST);
     CRect rcClient, rcView;
@@ -424,8 +439,10 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     WaitIdle();
     ZCHECK(::IsWindowVisible(hStatus), "a second View > Status Bar shows it again");
     ZCHECK((MenuState(ID_VIEW_STATUS_BAR) & MF_CHECKED) != 0, "with the tick");
+}
 
-    // RecalcLayout called from inside its own layout returns at once.
+// RecalcLayout called from inside its own layout returns at once.
+static void LayoutReentry() {
     int nBefore = 0, nAfter = 0;
     BOOL bInLayout = TRUE;
     RunOnUi([&] {
@@ -445,9 +462,11 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     WaitIdle();
     RunOnUi([&] { nAfter = Frame()->m_wndProbe.nSizeParent; });
     ZCHECK_EQ(nBefore + 1, nAfter, "it happens at the next idle time");
+}
 
-    // The scrolling view: bars for a large drawing, scrolling by line and
-    // page, and the drawing moved by the scroll position.
+// The scrolling view: bars for a large drawing, scrolling by line and
+// page, and the drawing moved by the scroll position.
+static void ScrollingView() {
     RunOnUi([&] {
         CTestView* pView = static_cast<CTestView*>(Frame()->GetActiveView());
         pView->SetScrollSizes(MM_TEXT, CSize(3000, 2500));
@@ -473,12 +492,16 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
         ZCHECK(!(dwStyle & WS_HSCROLL) && !(dwStyle & WS_VSCROLL), "a small drawing needs no scroll bars");
         ZCHECK(pView->GetScrollPosition() == CPoint(0, 0), "and is shown from its origin");
     });
+}
 
-    // With the idle heartbeat on, idle work goes on without any message;
-    // idle work also goes on while another thread keeps the view repainting.
+// With the idle heartbeat on, idle work goes on without any message;
+// idle work also goes on while another thread keeps the view repainting.
+static void IdleWork() {
+    HWND hFrame = MainWnd();
     RunOnUi([] { AfxGetApp()->SetIdleHeartbeat(TRUE); });
+    WaitIdle();
     int nIdleBefore = g_nIdle.load();
-    ::Sleep(1100);
+    winui::WaitFor([nIdleBefore] { return g_nIdle.load() - nIdleBefore >= 2; }, 20000);
     ZCHECK(g_nIdle.load() - nIdleBefore >= 2, "idle passes happen while no message arrives");
     RunOnUi([] { AfxGetApp()->SetIdleHeartbeat(FALSE); });
     HWND hViewWnd = ::GetDlgItem(hFrame, AFX_IDW_PANE_FIRST);
@@ -499,18 +522,26 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     CWinThread* pPainter = AfxBeginThread(Painter::Run, &painter, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     pPainter->m_bAutoDelete = FALSE;
     pPainter->ResumeThread();
-    ::Sleep(200);
+    int nPaintsBefore = g_nPaints.load();
+    ZCHECK(winui::WaitFor([nPaintsBefore] { return g_nPaints.load() - nPaintsBefore >= 2; }, 20000),
+           "another thread keeps the view repainting");
     nIdleBefore = g_nIdle.load();
-    ::Sleep(1500);
+    nPaintsBefore = g_nPaints.load();
+    winui::WaitFor([nIdleBefore] { return g_nIdle.load() - nIdleBefore >= 2; }, 20000);
     int nIdleDuring = g_nIdle.load() - nIdleBefore;
+    int nPaintsDuring = g_nPaints.load() - nPaintsBefore;
     bStop = true;
     ::WaitForSingleObject(pPainter->m_hThread, 5000);
     delete pPainter;
     g_bSlowPaint = false;
     ZCHECK(nIdleDuring >= 2,
            "idle passes happen while the view is repainted without pause (" + std::to_string(nIdleDuring) + ")");
+    ZCHECK(nPaintsDuring >= 2, "the view went on repainting meanwhile (" + std::to_string(nPaintsDuring) + " paints)");
+}
 
-    // Ctrl+N: the same document, frame and view, a new initial update.
+// Ctrl+N: the same document, frame and view, a new initial update.
+static void NewDocument() {
+    HWND hFrame = MainWnd();
     CView* pViewBefore = nullptr;
     CDocument* pDocBefore = nullptr;
     RunOnUi([&] {
@@ -533,8 +564,10 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ(2, g_nLoads, "reading it once more");
     ZCHECK_EQ(3, g_nInitialUpdates, "with another initial update of the same view");
     RunOnUi([&] { ZCHECK(Frame()->GetActiveView() == pViewBefore, "the view is still the same object"); });
+}
 
-    // Message boxes, by string id and by text.
+// Message boxes, by string id and by text.
+static void MessageBoxes() {
     int nResult = 0;
     BoxSeen box = AnswerMessageBox([] { return AfxMessageBox(IDP_MISSING_STRING, MB_OK); }, &nResult);
     ZCHECK(box.found, "a message box appears for a prompt id");
@@ -543,10 +576,13 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK_EQ(IDOK, nResult, "its OK button's answer is returned");
     box = AnswerMessageBox([] { return AfxMessageBox("Something to say", MB_OK); }, &nResult);
     ZCHECK(box.found && box.text.find("Something to say") != std::string::npos, "a message box by text shows the text");
+}
 
-    // Printing goes through the print dialog; cancelling it prints nothing.
+// Printing goes through the print dialog; cancelling it prints nothing.
+static void Printing() {
     RunOnUi([] { g_log.clear(); });
-    box = AnswerMessageBox(
+    int nResult = 0;
+    BoxSeen box = AnswerMessageBox(
         [] {
             ::SendMessageA(MainWnd(), WM_COMMAND, ID_FILE_PRINT, 0);
             return 0;
@@ -555,9 +591,36 @@ static DWORD WINAPI DriveFirstRun(LPVOID) {
     ZCHECK(box.found, "the print command shows a dialog");
     ZCHECK_EQ(std::string("Print"), box.title, "the print dialog");
     ZCHECK_SEQ(Log{"prepare"}, Logged(), "a cancelled print dialog ends the printing after its preparation");
+}
+
+static DWORD WINAPI DriveFirstRun(LPVOID) {
+    if (!WaitMainWindow()) {
+        ZCHECK(false, "the main window appears");
+        ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    const struct {
+        const char* name;
+        void (*run)();
+    } scenarios[] = {
+        {"the start with a file named on the command line", FirstRunStart},
+        {"command routing", Routing},
+        {"command states at idle time", CommandStates},
+        {"accelerators", Accelerators},
+        {"status-bar prompts", StatusPrompts},
+        {"tooltip texts", Tooltips},
+        {"View > Status Bar", StatusBarToggle},
+        {"a layout asked for during the layout", LayoutReentry},
+        {"the scrolling view", ScrollingView},
+        {"idle work", IdleWork},
+        {"a new document and the recent-file entry", NewDocument},
+        {"message boxes", MessageBoxes},
+        {"printing", Printing},
+    };
+    for (const auto& sc : scenarios) zcheck::Scenario(sc.name, sc.run);
 
     // File > Exit ends the message loop.
-    ::PostMessageA(hFrame, WM_COMMAND, ID_APP_EXIT, 0);
+    ::PostMessageA(MainWnd(), WM_COMMAND, ID_APP_EXIT, 0);
     return 0;
 }
 
@@ -567,10 +630,12 @@ static DWORD WINAPI DriveSecondRun(LPVOID) {
         ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
         return 0;
     }
-    ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(MainWnd()),
-              "a start without a file shows an untitled document");
-    ZCHECK_EQ("&1 " + g_strFileName, MruItemText(), "the recent-file list came back from the registry");
-    ZCHECK_EQ(0u, MenuState(ID_FILE_MRU_FILE1) & MF_GRAYED, "and its entry is enabled");
+    zcheck::Scenario("a second start without a file", [] {
+        ZCHECK_EQ(std::string("Untitled - Tester"), winui::Text(MainWnd()),
+                  "a start without a file shows an untitled document");
+        ZCHECK_EQ("&1 " + g_strFileName, MruItemText(), "the recent-file list came back from the registry");
+        ZCHECK_EQ(0u, MenuState(ID_FILE_MRU_FILE1) & MF_GRAYED, "and its entry is enabled");
+    });
     ::PostMessageA(MainWnd(), WM_CLOSE, 0, 0);
     return 0;
 }
@@ -605,7 +670,7 @@ static void TestCommandLine() {
 }
 
 int main() {
-    TestCommandLine();
+    zcheck::Scenario("the command line", TestCommandLine);
 
     // A file of the current folder plays the video named on the command line.
     char szDir[MAX_PATH];
