@@ -38,16 +38,22 @@ inline std::string& failedScenarios() {
     return names;
 }
 
+// One line of the report: where, what happened (FAILED, SKIPPED), in which
+// scenario, and why.
+inline void printAt(const char* file, int line, const char* verdict, const std::string& what) {
+    if (scenario().empty())
+        std::printf("%s:%d: %s: %s\n", file, line, verdict, what.c_str());
+    else
+        std::printf("%s:%d: %s [%s]: %s\n", file, line, verdict, scenario().c_str(), what.c_str());
+    std::fflush(stdout);
+}
+
 inline void report(bool ok, const char* file, int line, const std::string& what) {
     if (ok) {
         ++passed();
     } else {
         ++failed();
-        if (scenario().empty())
-            std::printf("%s:%d: FAILED: %s\n", file, line, what.c_str());
-        else
-            std::printf("%s:%d: FAILED [%s]: %s\n", file, line, scenario().c_str(), what.c_str());
-        std::fflush(stdout);
+        printAt(file, line, "FAILED", what);
     }
 }
 
@@ -82,11 +88,7 @@ inline void Missing(const char* file, int line, const std::string& what) {
         return;
     }
     ++skipped();
-    if (scenario().empty())
-        std::printf("%s:%d: SKIPPED: %s\n", file, line, what.c_str());
-    else
-        std::printf("%s:%d: SKIPPED [%s]: %s\n", file, line, scenario().c_str(), what.c_str());
-    std::fflush(stdout);
+    printAt(file, line, "SKIPPED", what);
 }
 
 template <class A, class B>

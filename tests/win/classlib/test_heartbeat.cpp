@@ -9,6 +9,7 @@
 #include "tests/support/winui.h"
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace {
@@ -100,6 +101,16 @@ std::string Figures(const Counts& c, DWORD ms) {
            std::to_string(ms) + " ms)";
 }
 
+// What the loop does from now until enough of it has happened (at most
+// 30 s); ms is set to the time it took.
+Counts CountUntil(const std::function<bool(const Counts&)>& enough, DWORD* ms) {
+    Counts a = Now();
+    DWORD start = ::GetTickCount();
+    winui::WaitFor([&] { return enough(Since(a)); }, 30000);
+    *ms = ::GetTickCount() - start;
+    return Since(a);
+}
+
 // The loop has finished what it was given: a mark posted behind it has been
 // taken, and the idle pass after it has begun.
 bool Settle(DWORD tid) {
@@ -109,9 +120,32 @@ bool Settle(DWORD tid) {
            winui::WaitFor([] { return g_nIdlePasses.load() > g_nIdleAtMark.load(); }, 20000);
 }
 
-// Nothing wakes the loop for 2 s once it has settled.
+bool Same(const Counts& a, const Counts& b) {
+    return a.idle == b.idle && a.messages == b.messages && a.timers == b.timers && a.paints == b.paints;
+}
+
+// The loop has gone to sleep: after it settled, nothing it counts changes
+// for 300 ms (a message can bring two idle passes, the second right after
+// the first).
+bool Asleep(DWORD tid) {
+    if (!Settle(tid)) return false;
+    Counts last = Now();
+    DWORD since = ::GetTickCount();
+    return winui::WaitFor(
+        [&] {
+            Counts now = Now();
+            if (!Same(now, last)) {
+                last = now;
+                since = ::GetTickCount();
+            }
+            return ::GetTickCount() - since >= 300;
+        },
+        20000);
+}
+
+// Nothing wakes the loop for 2 s once it has gone to sleep.
 void CheckAsleep(DWORD tid, const std::string& when) {
-    ZCHECK(Settle(tid), "the loop settles " + when);
+    ZCHECK(Asleep(tid), "the loop goes to sleep " + when);
     Counts a = Now();
     ::Sleep(2000);
     Counts c = Since(a);
@@ -122,16 +156,8 @@ void CheckAsleep(DWORD tid, const std::string& when) {
 // 250 ms; a loaded machine may make them later, never sooner.
 void CheckBeating(DWORD tid, const std::string& when) {
     ZCHECK(Settle(tid), "the loop settles " + when);
-    Counts a = Now();
-    DWORD start = ::GetTickCount();
-    winui::WaitFor(
-        [&a] {
-            Counts c = Since(a);
-            return c.timers >= 4 && c.idle >= 4;
-        },
-        30000);
-    DWORD ms = ::GetTickCount() - start;
-    Counts c = Since(a);
+    DWORD ms = 0;
+    Counts c = CountUntil([](const Counts& n) { return n.timers >= 4 && n.idle >= 4; }, &ms);
     ZCHECK(c.timers >= 4, "the heartbeat wakes the loop with timer messages " + when + Figures(c, ms));
     ZCHECK(c.idle >= 4, "each beat brings an idle pass " + when + Figures(c, ms));
     // Four beats span at least three periods of 250 ms, less the timer's
@@ -180,16 +206,8 @@ int main() {
             post(WM_SET_HEARTBEAT, bOn);
             post(WM_SET_REPAINT, TRUE);
             ZCHECK(Settle(tid), "the loop takes its messages between the paints" + with);
-            Counts a = Now();
-            DWORD start = ::GetTickCount();
-            winui::WaitFor(
-                [&a] {
-                    Counts c = Since(a);
-                    return c.paints > 50 && c.idle >= 4;
-                },
-                30000);
-            Counts c = Since(a);
-            DWORD ms = ::GetTickCount() - start;
+            DWORD ms = 0;
+            Counts c = CountUntil([](const Counts& n) { return n.paints > 50 && n.idle >= 4; }, &ms);
             ZCHECK(c.paints > 50, "the window repaints all the time" + with + Figures(c, ms));
             ZCHECK(c.idle >= 4, "idle work still happens while the queue never empties" + with + Figures(c, ms));
             post(WM_SET_REPAINT, FALSE);
