@@ -77,6 +77,9 @@ void StopTries() {
         } else {
             WaitLines(Lines() + 1 + t % 3);
         }
+        // A frame's line comes when its engine call returns; it is written
+        // and counted after that. The file is to hold a frame.
+        ZCHECK(winui::WaitFor([] { return FramesDone() >= 1; }, 60000), "a frame is written before Stop");
         SleepIntoStep(stepMs, t);
         long atClick = Lines();
         DWORD clicked = GetTickCount();
