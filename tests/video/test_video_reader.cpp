@@ -96,33 +96,31 @@ TEST(VideoReader, ReadsAviFilesOfSeveralCodecs) {
     }
 
     // Uncompressed blue-green-red frames, stored bottom-up in the file, come
-    // out top row first (made by ffmpeg where it is installed).
-    if (std::system("ffmpeg -version > /dev/null 2>&1") == 0) {
-        const std::string raw = dir.File("raw.avi");
-        const std::string cmd =
-            "ffmpeg -loglevel error -y -f lavfi -i \"color=c=red:s=33x20:r=10:d=0.2,format=bgr24,"
-            "drawbox=x=0:y=0:w=33:h=4:color=lime:t=fill\" -c:v rawvideo -pix_fmt bgr24 \"" +
-            raw + "\"";
-        ASSERT_EQ(0, std::system(cmd.c_str()));
-        CCamCapture reader;
-        ASSERT_TRUE(reader.Init(raw.c_str()));
-        EXPECT_EQ(33, reader.GetFrameWidth());
-        IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
-        ASSERT_NE(frame, nullptr);
-        EXPECT_EQ(100, frame->widthStep);
-        const unsigned char* top = reinterpret_cast<unsigned char*>(frame->imageData) + 5 * 3;
-        const unsigned char* bottom =
-            reinterpret_cast<unsigned char*>(frame->imageData) + 19 * frame->widthStep + 5 * 3;
-        EXPECT_EQ(0, top[0]);  // green band at the top
-        EXPECT_EQ(255, top[1]);
-        EXPECT_EQ(0, top[2]);
-        EXPECT_EQ(0, bottom[0]);  // red below
-        EXPECT_EQ(0, bottom[1]);
-        EXPECT_EQ(255, bottom[2]);
-        int n = 1;
-        while (reader.GetFrameAsIplImage()) ++n;
-        EXPECT_EQ(2, n);
-    }
+    // out top row first (made by ffmpeg).
+    ZARN_NEED_FIXTURE(std::system("ffmpeg -version > /dev/null 2>&1") == 0, "ffmpeg makes the uncompressed video");
+    const std::string raw = dir.File("raw.avi");
+    const std::string cmd =
+        "ffmpeg -loglevel error -y -f lavfi -i \"color=c=red:s=33x20:r=10:d=0.2,format=bgr24,"
+        "drawbox=x=0:y=0:w=33:h=4:color=lime:t=fill\" -c:v rawvideo -pix_fmt bgr24 \"" +
+        raw + "\"";
+    ASSERT_EQ(0, std::system(cmd.c_str()));
+    CCamCapture reader;
+    ASSERT_TRUE(reader.Init(raw.c_str()));
+    EXPECT_EQ(33, reader.GetFrameWidth());
+    IplImage* frame = static_cast<IplImage*>(reader.GetFrameAsIplImage());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(100, frame->widthStep);
+    const unsigned char* top = reinterpret_cast<unsigned char*>(frame->imageData) + 5 * 3;
+    const unsigned char* bottom = reinterpret_cast<unsigned char*>(frame->imageData) + 19 * frame->widthStep + 5 * 3;
+    EXPECT_EQ(0, top[0]);  // green band at the top
+    EXPECT_EQ(255, top[1]);
+    EXPECT_EQ(0, top[2]);
+    EXPECT_EQ(0, bottom[0]);  // red below
+    EXPECT_EQ(0, bottom[1]);
+    EXPECT_EQ(255, bottom[2]);
+    int n = 1;
+    while (reader.GetFrameAsIplImage()) ++n;
+    EXPECT_EQ(2, n);
 }
 
 TEST(VideoReader, FramesComeAtTheirOwnSizeWhenTheSizeChanges) {
