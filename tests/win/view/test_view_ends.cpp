@@ -107,8 +107,14 @@ void RunCase(const Fixture& fixture, const Case& c, int index) {
     const std::string folder = fixture.folder + "case" + std::to_string(index) + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string input = c.input(fixture);
-    ZCHECK(!input.empty(), "the input is made");
-    if (input.empty()) return;
+    if (input.empty()) {
+        // Only the HEVC video comes from outside (ffmpeg, at configure time).
+        if (c.input == Hevc)
+            ZCHECK_MISSING("no HEVC video: ffmpeg makes it at configure time");
+        else
+            ZCHECK(false, "the input is made");
+        return;
+    }
     const std::string video = folder + "in.avi";
     ZCHECK(WriteBytes(video, input), "the input is written");
 
