@@ -10,8 +10,7 @@
 // ownership and toolbar checks.
 #include <cstdlib>
 
-#include "tests/support/stdout_tap.h"
-#include "tests/win/view/view_helpers.h"
+#include "tests/win/view/step_helpers.h"
 
 using namespace viewtest;
 
@@ -19,46 +18,8 @@ namespace {
 
 const int kTries = 10;
 
-long Lines() { return stdouttap::Count(); }
-
 // A clip whose frames take a while at x4 (each is enlarged to 512 x 384).
-std::string LongClip(const char* folderName, int frames) {
-    const std::string folder = TempFolder(folderName);
-    const std::string video = folder + "clip.avi";
-    ZCHECK(MakeVideo(video, 128, 96, frames), "a 128 x 96 clip is made");
-    return video;
-}
-
-RunSettings X4(const std::string& output) {
-    RunSettings s;
-    s.x4 = true;
-    s.output = output;
-    return s;
-}
-
-// Starts a run of the clip at x4 into <name>_out\<name>.avi; the output's path.
-std::string StartX4Run(const std::string& video, const std::string& name) {
-    const std::string output = TempFolder((name + "_out").c_str()) + name + ".avi";
-    ZCHECK(StartRun(video, X4(output)), "a run is started");
-    ZCHECK(WaitRunning(), "the run goes on");
-    return output;
-}
-
-bool WaitLines(long n, int timeoutMs = 120000) {
-    return winui::WaitFor([n] { return Lines() >= n; }, timeoutMs);
-}
-
-// The time of one frame step, measured over a few frames of the run.
-int FrameStepMs() {
-    long first = Lines();
-    DWORD t0 = GetTickCount();
-    WaitLines(first + 3);
-    int ms = (int)(GetTickCount() - t0) / 3;
-    return ms > 0 ? ms : 1;
-}
-
-// A point somewhere inside a frame step, different for each try.
-void SleepIntoStep(int stepMs, int tryIndex) { winui::Pause((stepMs * (tryIndex * 37 % 100)) / 100); }
+std::string LongClip(const char* folderName, int frames) { return Clip(folderName, 128, 96, frames); }
 
 // The window thread's idle heartbeat (idle work even when the queue never
 // empties) runs during a run only.
