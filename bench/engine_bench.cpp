@@ -5,15 +5,33 @@
 //
 //   engine_bench [--frames N] [--size WxH] [--mag M] [--mode M] [--planning]
 //                [--plan-limit S]
+//   engine_bench --plan-table [--plan-limits S,S,...|none] [--repeat N]
+//                [--frames N] [--size WxH] [--mag M] [--mode M]
 //
 // Each configuration runs in a child process of its own, so that its peak
-// resident memory is its own. One frame warms up (page faults, caches) and is
-// not counted; then N frames (default 5) are timed and the median reported.
+// resident memory is its own and its planner starts with no FFTW wisdom:
+// what one configuration's planning learnt does not shorten the next one's.
+// One frame warms up (page faults, caches) and is not counted; then N frames
+// (default 5) are timed and the median reported.
 //
 // --planning runs each configuration twice, first with no time limit on the
 // transform planner and then with the engine's limit (or S seconds a plan,
 // given by --plan-limit), and prints how set-up and frame times change
 // between the two.
+//
+// --plan-table measures the planner's time limit over a grid: limits of 1,
+// 2 and 4 s a plan, the engine's own and none (or the limits --plan-limits
+// lists: seconds, "none" for no limit), at 320 x 240, 322 x 242, 640 x 480
+// and 644 x 484 (or the --size given), x2 and x4 (or the --mag given), mode
+// 1 (or the --mode given), 3 timed frames each unless --frames says
+// otherwise. It prints one row per size, magnification and limit: set-up
+// seconds, the longest plan, the frame's median seconds and its ratio to
+// the frame with no limit (taken in the same round); then for each limit
+// the largest set-up and frame ratio over the grid, and which limits keep
+// every set-up within 6 s with frames at most 1.15 times slower than with
+// no limit. --repeat N measures the grid N times (each round runs every
+// limit of a size one after another) and reports the medians. The load
+// average is printed before and after: the machine should be idle.
 //
 // The FFT bound of a frame is the time its 2-D transforms take inside the
 // frame (each transform timed where it runs); the ratio frame / bound says
@@ -89,6 +107,7 @@ struct Times {
 void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
     const int W = c.w * c.m, H = c.h * c.m;
     SetFFTPlanningTimeLimit(c.planLimit);
+    fftw_forget_wisdom();  // plan from nothing, whatever ran before in this process
     FftCounterReset();
     const long faults0 = MinorFaults();
     const Clock::time_point t0 = Clock::now();
@@ -184,8 +203,8 @@ void RunConfig(const Config& c, int frames, FILE* out, Times* times) {
 }
 
 // Runs one configuration in a child process, copying its report to standard
-// output; false when the child failed.
-bool RunChild(const Config& c, int frames, Times* times) {
+// output unless echo is false; false when the child failed.
+bool RunChild(const Config& c, int frames, Times* times, bool echo = true) {
     int fds[2], timeFds[2];
     if (pipe(fds) != 0 || pipe(timeFds) != 0) return false;
     const pid_t pid = fork();
@@ -205,7 +224,8 @@ bool RunChild(const Config& c, int frames, Times* times) {
     close(timeFds[1]);
     char buf[4096];
     ssize_t got;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0) fwrite(buf, 1, (size_t)got, stdout);
+    while ((got = read(fds[0], buf, sizeof buf)) > 0)
+        if (echo) fwrite(buf, 1, (size_t)got, stdout);
     close(fds[0]);
     const bool timed = read(timeFds[0], times, sizeof *times) == (ssize_t)sizeof *times;
     close(timeFds[0]);
@@ -215,12 +235,184 @@ bool RunChild(const Config& c, int frames, Times* times) {
     return timed && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// --plan-table's rule: every set-up within this many seconds, and frames at
+// most this many times slower than with no limit.
+const double kSetupBound = 6.0;
+const double kFrameRatioBound = 1.15;
+
+std::string LimitName(double limit) {
+    if (limit < 0) return "none";
+    char s[32];
+    std::snprintf(s, sizeof s, "%g s", limit);
+    return s;
+}
+
+void PrintLoad(const char* when) {
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f (%ld processors)\n", when, load[0], load[1], load[2],
+                    sysconf(_SC_NPROCESSORS_ONLN));
+    std::fflush(stdout);
+}
+
+// Parses "1,2,4,none" into seconds (negative: no limit); false on a bad item.
+bool ParseLimits(const std::string& list, std::vector<double>* limits) {
+    limits->clear();
+    size_t start = 0;
+    while (start <= list.size()) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, end - start);
+        char* rest = nullptr;
+        const double v = std::strtod(item.c_str(), &rest);
+        if (item == "none")
+            limits->push_back(-1);
+        else if (!item.empty() && rest && *rest == '\0' && v > 0)
+            limits->push_back(v);
+        else
+            return false;
+        start = end + 1;
+    }
+    return !limits->empty();
+}
+
+// One cell of the table: a size, a magnification and a limit.
+struct Cell {
+    int w, h, m;
+    double limit;
+    std::vector<double> setup, longestPlan, frame, ratio;
+};
+
+// Measures every size, magnification and limit, rounds times, and prints
+// the table and which limits meet the rule. Returns the failures.
+int RunPlanTable(const std::vector<std::pair<int, int>>& sizes, const std::vector<int>& mags, int mode,
+                 std::vector<double> limits, int frames, int rounds) {
+    // "none" is measured first in each round: the ratios are taken to it.
+    std::stable_sort(limits.begin(), limits.end(), [](double a, double b) { return (a < 0) > (b < 0); });
+    if (limits.empty() || limits[0] >= 0) limits.insert(limits.begin(), -1.0);
+    std::printf(
+        "planning time limits: %d timed frames after one warm-up, mode %d, %d round(s), each run in a fresh "
+        "process with no wisdom\n",
+        frames, mode, rounds);
+    PrintLoad("before");
+    int failures = 0;
+    std::vector<Cell> cells;
+    for (const auto& s : sizes)
+        for (int m : mags) {
+            const size_t first = cells.size();
+            for (double limit : limits) cells.push_back({s.first, s.second, m, limit, {}, {}, {}, {}});
+            for (int r = 0; r < rounds; ++r) {
+                double noLimitFrame = 0;
+                for (size_t k = first; k < cells.size(); ++k) {
+                    Cell& cell = cells[k];
+                    const Config c = {cell.w, cell.h, cell.m, mode, cell.limit};
+                    Times t = {0, 0, 0};
+                    if (!RunChild(c, frames, &t, false)) {
+                        std::printf("%dx%d x%d limit %s: child failed\n", c.w, c.h, c.m, LimitName(cell.limit).c_str());
+                        ++failures;
+                        continue;
+                    }
+                    if (cell.limit < 0) noLimitFrame = t.frame;
+                    cell.setup.push_back(t.setup);
+                    cell.longestPlan.push_back(t.longestPlan);
+                    cell.frame.push_back(t.frame);
+                    if (noLimitFrame > 0) cell.ratio.push_back(t.frame / noLimitFrame);
+                    std::printf(
+                        "  %dx%d x%d limit %-5s round %d: set-up %6.2f s, longest plan %5.2f s, frame "
+                        "%6.3f s\n",
+                        c.w, c.h, c.m, LimitName(cell.limit).c_str(), r + 1, t.setup, t.longestPlan, t.frame);
+                    std::fflush(stdout);
+                }
+            }
+        }
+    PrintLoad("after");
+
+    std::printf("\n| size | limit | set-up s | longest plan s | frame s | frame / none |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    for (const Cell& c : cells) {
+        if (c.setup.empty()) continue;
+        std::printf("| %dx%d x%d | %s | %.2f | %.2f | %.3f | ", c.w, c.h, c.m, LimitName(c.limit).c_str(),
+                    Median(c.setup), Median(c.longestPlan), Median(c.frame));
+        if (c.ratio.empty())
+            std::printf("- |\n");
+        else
+            std::printf("%.2f |\n", Median(c.ratio));
+    }
+
+    // The same by size: no limit's set-up, longest plan and frame, then each
+    // limit's set-up and frame ratio, marked "cut" where the longest plan
+    // reached the limit (so at least one plan was left unmeasured).
+    std::printf("\n| size | none: set-up, longest plan, frame |");
+    for (double limit : limits)
+        if (limit >= 0) std::printf(" %s |", LimitName(limit).c_str());
+    std::printf("\n|---|---|");
+    for (double limit : limits)
+        if (limit >= 0) std::printf("---|");
+    std::printf("\n");
+    for (const Cell& c : cells) {
+        if (c.limit >= 0) continue;
+        std::printf("| %d x %d x%d | ", c.w, c.h, c.m);
+        if (c.setup.empty())
+            std::printf("failed |");
+        else
+            std::printf("%.1f s, %.1f s, %.3g s |", Median(c.setup), Median(c.longestPlan), Median(c.frame));
+        for (const Cell& d : cells) {
+            if (d.w != c.w || d.h != c.h || d.m != c.m || d.limit < 0) continue;
+            if (d.setup.empty() || d.ratio.empty())
+                std::printf(" - |");
+            else
+                std::printf(" %.1f s, x%.2f%s |", Median(d.setup), Median(d.ratio),
+                            Median(d.longestPlan) >= 0.98 * d.limit ? " cut" : "");
+        }
+        std::printf("\n");
+    }
+
+    std::printf("\nrule: every set-up within %.0f s, every frame at most %.2f x the frame with no limit\n", kSetupBound,
+                kFrameRatioBound);
+    std::printf("| limit | largest set-up s | at | largest frame / none | at | meets the rule |\n");
+    std::printf("|---|---|---|---|---|---|\n");
+    std::string meeting;
+    for (double limit : limits) {
+        double worstSetup = 0, worstRatio = 0;
+        std::string setupAt = "-", ratioAt = "-";
+        bool complete = true;
+        for (const Cell& c : cells) {
+            if (c.limit != limit) continue;
+            if (c.setup.empty() || c.ratio.empty()) {
+                complete = false;
+                continue;
+            }
+            char at[64];
+            std::snprintf(at, sizeof at, "%dx%d x%d", c.w, c.h, c.m);
+            if (Median(c.setup) > worstSetup) worstSetup = Median(c.setup), setupAt = at;
+            if (Median(c.ratio) > worstRatio) worstRatio = Median(c.ratio), ratioAt = at;
+        }
+        const bool setupOk = worstSetup <= kSetupBound, frameOk = worstRatio <= kFrameRatioBound;
+        const char* verdict = !complete            ? "incomplete"
+                              : setupOk && frameOk ? "yes"
+                              : setupOk            ? "no: frames"
+                              : frameOk            ? "no: set-up"
+                                                   : "no: set-up and frames";
+        std::printf("| %s | %.2f | %s | %.2f | %s | %s |\n", LimitName(limit).c_str(), worstSetup, setupAt.c_str(),
+                    worstRatio, ratioAt.c_str(), verdict);
+        if (complete && setupOk && frameOk) meeting += (meeting.empty() ? "" : ", ") + LimitName(limit);
+    }
+    std::printf("limits that meet the rule: %s\n", meeting.empty() ? "none of them" : meeting.c_str());
+    std::printf("the engine's limit now: %s a plan\n", LimitName(FFT_PLANNING_TIME_LIMIT).c_str());
+    std::fflush(stdout);
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = 5, onlyW = 0, onlyH = 0, onlyM = 0, onlyMode = 0;
-    bool planning = false;
+    int frames = 0, onlyW = 0, onlyH = 0, onlyM = 0, onlyMode = 0, rounds = 1;
+    bool planning = false, table = false;
     double planLimit = FFT_PLANNING_TIME_LIMIT;
+    std::vector<double> tableLimits = {-1, 1, 2, 4};
+    if (std::find(tableLimits.begin(), tableLimits.end(), FFT_PLANNING_TIME_LIMIT) == tableLimits.end()) {
+        tableLimits.push_back(FFT_PLANNING_TIME_LIMIT);
+        std::sort(tableLimits.begin() + 1, tableLimits.end());
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -236,14 +428,30 @@ int main(int argc, char** argv) {
             planning = true;
         else if (a == "--plan-limit")
             planLimit = std::atof(v), ++i;
+        else if (a == "--plan-table")
+            table = true;
+        else if (a == "--plan-limits" && ParseLimits(v, &tableLimits))
+            ++i;
+        else if (a == "--repeat")
+            rounds = std::max(1, std::atoi(v)), ++i;
         else {
             std::fprintf(stderr,
                          "usage: %s [--frames N] [--size WxH] [--mag M] [--mode M] [--planning] "
-                         "[--plan-limit S]\n",
-                         argv[0]);
+                         "[--plan-limit S]\n"
+                         "       %s --plan-table [--plan-limits S,S,...|none] [--repeat N] [--frames N] "
+                         "[--size WxH] [--mag M] [--mode M]\n",
+                         argv[0], argv[0]);
             return 2;
         }
     }
+    if (table) {
+        std::vector<std::pair<int, int>> sizes = {{320, 240}, {322, 242}, {640, 480}, {644, 484}};
+        if (onlyW > 0 && onlyH > 0) sizes = {{onlyW, onlyH}};
+        std::vector<int> mags = {2, 4};
+        if (onlyM) mags = {onlyM};
+        return RunPlanTable(sizes, mags, onlyMode ? onlyMode : 1, tableLimits, frames ? frames : 3, rounds) ? 1 : 0;
+    }
+    if (frames == 0) frames = 5;
     std::vector<std::pair<int, int>> sizes = {{320, 240}, {640, 480}};
     if (onlyW > 0 && onlyH > 0) sizes = {{onlyW, onlyH}};
     std::vector<Config> configs;

@@ -42,11 +42,12 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // (2 or 4), with the blur width sigma (times 1.5 in mode 2, speed first; the
 // application passes 1.0). Any earlier set-up is released first. Returns 0,
 // or one of the SR_ENGINE_ errors above. Setting up plans the transforms
-// and fills the engine's spectra: seconds, not milliseconds (about 2 s for
-// 320 x 240 at x2 and 4 s at x4; 4 s for 640 x 480 at x2 and 10 s at x4),
-// on the calling thread. No transform plan takes much more than 4 s to
-// make, so that sizes with large prime factors take no more than that a
-// plan (322 x 242 at x4: about 16 s instead of 40 s).
+// and fills the engine's spectra: seconds, not milliseconds (about 2.5 s for
+// 320 x 240 at x2 and 5 s at x4; 5 s for 640 x 480 at x2 and 12 s at x4),
+// on the calling thread. No transform plan takes much more than 6 s to
+// make (FFT_PLANNING_TIME_LIMIT), so that sizes with large prime factors
+// take no more than that a plan, with slower frames (322 x 242 at x4: about
+// 21 s instead of 35 s; 644 x 484 at x4: about 29 s instead of 240 s).
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification, double sigma, int mode);
 
 // Enlarges one frame: mode 2 resizes bilinearly, every other mode with the

@@ -40,17 +40,27 @@ const int FFT_STATE_PLANNED = 2;
 const int FFT_STATE_RELEASED = 3;
 
 // Planner flags of every plan. FFTW_MEASURE times a few candidate plans
-// (well under a second at most frame sizes); exhaustive planning would take
-// minutes per plan at set-up. The input buffer may be overwritten by a run.
+// (about 1 s a plan at 320 x 240 x4, about 3 s at 640 x 480 x4, but 10 s to
+// over a minute at sizes with large prime factors: see the time limit
+// below); exhaustive planning would take minutes per plan at set-up. The
+// input buffer may be overwritten by a run.
 const unsigned FFT_PLANNER_FLAGS = FFTW_MEASURE | FFTW_DESTROY_INPUT;
 
-// Seconds the planner may spend on one plan. At sizes with large prime
-// factors measuring takes up to fifteen seconds a plan; when the time is up
-// the planner keeps the plan it made without measuring, which runs slower
-// (see the benchmark's --planning). The largest plans of common sizes
-// (640 x 480 at x4) take about 3.2 s to measure, and their unmeasured plans
-// run 2.4 times slower, doubling every frame: the limit leaves them room.
-const double FFT_PLANNING_TIME_LIMIT = 4.0;
+// Seconds the planner may spend on one plan. When the time is up the
+// planner keeps the plan it made without measuring, which runs slower.
+// Chosen from engine_bench --plan-table (the README's engine benchmark has
+// the table). No setting keeps every set-up there within 6 s (640 x 480 at
+// x4 takes 11-12 s with any limit or none), and only planning without a
+// limit keeps every frame within 1.15 times its time without one (644 x 484
+// at x4 then measures one plan for 80-110 s; cut, its frames run about 2
+// times slower). So the limit keeps the frames of common sizes: their
+// largest plans (640 x 480 and 720 x 576 at x4) take 2.6-3.8 s to measure
+// on a quiet machine and over 4 s on a busy one, and cut they run 2 to 3.3
+// times slower, in every frame of a run; 6 s leaves them that room. At
+// sizes with large prime factors it cuts up to four plans: 322 x 242 at x4
+// sets up in about 21 s instead of 35 s, 644 x 484 at x4 in 29 s instead of
+// 240 s.
+const double FFT_PLANNING_TIME_LIMIT = 6.0;
 
 // Sets the time limit of the plans made from now on, in seconds; a negative
 // value lifts it. For measurements: the engine keeps FFT_PLANNING_TIME_LIMIT
