@@ -213,7 +213,7 @@ public:
     BOOL OpenInput(const CString& strPath);
     BOOL AskSettings();
     void ShowProgressForSetup();
-    BOOL OpenOutput();
+    BOOL OpenOutput(CString& strRefusal);
     void StartWorker();
     void SetRunHeartbeat(BOOL bOn);
 

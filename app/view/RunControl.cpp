@@ -32,17 +32,31 @@ const char kOutputSuffix[] = "_output";
 const int kMinFrameDigits = 5;
 
 const char kNoFrameMemory[] = "The run was stopped: there is not enough memory for its frames.";
-const char kFramesKept[] = "The frames before it were kept.";
 
 // How long the worker waits for the view to paint a frame before it goes on
 // with the next one.
 const DWORD kPaintWaitMs = 250;
 
-// Digits of the largest frame number a run of nFrames frames writes.
-int FrameNumberDigits(int nFrames) {
-    int digits = 1;
-    for (int n = nFrames > 0 ? nFrames - 1 : 0; n >= 10; n /= 10) ++digits;
-    return digits < kMinFrameDigits ? kMinFrameDigits : digits;
+// The name of frame nFrame's image (from 0) in the BMP series: the video's
+// drive, folder and name, "_output", the number in at least
+// kMinFrameDigits digits, ".bmp". The run writes only names shorter than
+// kPartSize.
+CString ImageName(const CQelView& view, int nFrame) {
+    CString name;
+    name.Format("%s%s%s%s%0*d%s", view.m_szDrive, view.m_szDir, view.m_szFname, kOutputSuffix, kMinFrameDigits, nFrame,
+                ".bmp");
+    return name;
+}
+
+// Why a run ended at a frame (counted from 1): "The run was stopped at
+// frame N: <why>. The frames before it were kept."
+template <class... Args>
+CString StoppedAtFrame(int nFrame, const char* pszWhy, Args&&... args) {
+    CString text;
+    text.Format("The run was stopped at frame %d: ", nFrame);
+    text.AppendFormat(pszWhy, std::forward<Args>(args)...);
+    text += ". The frames before it were kept.";
+    return text;
 }
 
 // Why the engine refused a video, for the message box.
@@ -89,12 +103,6 @@ CString EngineRefusalText(int result, int width, int height, int magnification) 
 // more than 2^31 / 8 of them.
 bool BeyondDecoderLimit(int width, int height) {
     return (double)(width + 128) * (double)(height + 128) >= 2147483647.0 / 8;
-}
-
-CString DeclaredSizeText(int width, int height) {
-    CString text;
-    text.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", width, height);
-    return text;
 }
 
 // TRUE when a file can be made in the folder (a file is made and removed).
@@ -232,24 +240,20 @@ void CQelView::EndRun() {
 // Opens the chosen video, names the main window after it and presets the
 // output name; FALSE (after a message) when it cannot be used.
 BOOL CQelView::OpenInput(const CString& strPath) {
-    if (!m_camCapture.Init((LPCSTR)strPath)) {
-        int nDeclaredWidth = 0, nDeclaredHeight = 0;
-        if (CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nDeclaredWidth, nDeclaredHeight) &&
-            BeyondDecoderLimit(nDeclaredWidth, nDeclaredHeight))
-            AfxMessageBox(DeclaredSizeText(nDeclaredWidth, nDeclaredHeight), MB_OK);
-        else
-            AfxMessageBox(kFailLoad, MB_OK);
-        return FALSE;
-    }
-    if (m_camCapture.GetFrameWidth() <= 0 || m_camCapture.GetFrameHeight() <= 0) {
-        // Opened, but the library gives no frame size: it cannot decode
-        // frames of the size the file declares.
-        int nDeclaredWidth = 0, nDeclaredHeight = 0;
-        BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nDeclaredWidth, nDeclaredHeight);
+    const BOOL bOpened = m_camCapture.Init((LPCSTR)strPath);
+    if (!bOpened || m_camCapture.GetFrameWidth() <= 0 || m_camCapture.GetFrameHeight() <= 0) {
+        // Not opened, or opened without a frame size: the library cannot
+        // decode frames of the size the file declares.
         m_camCapture.Release();
-        AfxMessageBox(bDeclared ? DeclaredSizeText(nDeclaredWidth, nDeclaredHeight)
-                                : CString("The video cannot be read: the size of its frames is not known."),
-                      MB_OK);
+        int nWidth = 0, nHeight = 0;
+        BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nWidth, nHeight);
+        CString strText(kFailLoad);
+        if (bDeclared && (bOpened || BeyondDecoderLimit(nWidth, nHeight)))
+            strText.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", nWidth,
+                           nHeight);
+        else if (bOpened)
+            strText = "The video cannot be read: the size of its frames is not known.";
+        AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
     m_strInputPath = strPath;
@@ -303,9 +307,9 @@ void CQelView::ShowProgressForSetup() {
     }
 }
 
-// Chooses the output mode and creates the AVI writer; FALSE (after a
-// message) when no output the user asked for can be written.
-BOOL CQelView::OpenOutput() {
+// Chooses the output mode and creates the AVI writer; FALSE, with the
+// message in strRefusal, when no output the user asked for can be written.
+BOOL CQelView::OpenOutput(CString& strRefusal) {
     if (!m_dlgSetting.m_bSaveOutput) {
         m_nOutputMode = 0;
         return TRUE;
@@ -325,42 +329,34 @@ BOOL CQelView::OpenOutput() {
                         strReason.empty() ? "the system refuses it" : strReason.c_str());
 
     // The longest image name the run makes must fit in its buffer.
-    size_t nameLen = std::strlen(m_szDrive) + std::strlen(m_szDir) + std::strlen(m_szFname) +
-                     std::strlen(kOutputSuffix) + (size_t)FrameNumberDigits(m_nFrameCount) + std::strlen(".bmp");
-    if (nameLen >= kPartSize) {
-        HideProgress(FALSE);
-        CString strText;
+    if (ImageName(*this, m_nFrameCount > 0 ? m_nFrameCount - 1 : 0).GetLength() >= (int)kPartSize) {
         if (strPlace.IsEmpty())
-            strText.Format(
+            strRefusal.Format(
                 "Fail to create AVI file, and the image sequence cannot be saved instead: "
                 "the names of its images would be longer than %d characters.",
                 kPartChars);
         else
-            strText.Format(
+            strRefusal.Format(
                 "%s The image sequence cannot be saved instead either: the names of its images would be "
                 "longer than %d characters. The run cannot start.",
                 (LPCSTR)strPlace, kPartChars);
-        AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
     if (strPlace.IsEmpty()) {
         AfxMessageBox(kFailAviWriter, MB_OK);
     } else {
         CString strFolder = CString(m_szDrive) + m_szDir;
-        CString strText;
         if (!CanWriteInFolder(strFolder)) {
-            HideProgress(FALSE);
-            strText.Format(
+            strRefusal.Format(
                 "%s The image sequence cannot be saved instead either: the video's folder \"%s\" cannot "
                 "be written. The run cannot start.",
                 (LPCSTR)strPlace, (LPCSTR)strFolder);
-            AfxMessageBox(strText, MB_OK);
             return FALSE;
         }
-        strText.Format(
-            "%s The enlarged frames are saved as images instead, in the video's folder \"%s\": %s%s%0*d.bmp "
-            "and on.",
-            (LPCSTR)strPlace, (LPCSTR)strFolder, m_szFname, kOutputSuffix, kMinFrameDigits, 0);
+        CString strFirst = ImageName(*this, 0);
+        CString strText;
+        strText.Format("%s The enlarged frames are saved as images instead, in the video's folder \"%s\": %s and on.",
+                       (LPCSTR)strPlace, (LPCSTR)strFolder, (LPCSTR)strFirst + strFolder.GetLength());
         AfxMessageBox(strText, MB_OK);
     }
     m_nOutputMode = 2;
@@ -460,8 +456,9 @@ void CQelView::OnStop() {
 // run ends when no output the user asked for can be written.
 LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
     const DWORD id = (DWORD)wWorkerId;
-    if (m_dwRunWorkerId != id || !m_bRunning) return 0;  // ended meanwhile
-    BOOL bOutput = OpenOutput();
+    if (m_dwRunWorkerId != id) return 0;  // ended meanwhile
+    CString strRefusal;
+    BOOL bOutput = OpenOutput(strRefusal);
     if (m_dwRunWorkerId != id) {
         // Stopped while a message was shown: the run makes nothing more.
         CFrameHold hold(m_csFrame);
@@ -469,7 +466,8 @@ LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
         return 0;
     }
     if (!bOutput) {
-        OnStop();
+        OnStop();  // hides the progress dialog before the message
+        AfxMessageBox(strRefusal, MB_OK);
         return 0;
     }
     m_dwGoWorkerId = id;
@@ -629,10 +627,8 @@ void CQelView::NoteEndOfFrames() {
             "in a form that cannot be decoded. Nothing was written.",
             (LPCSTR)m_strInputPath);
     } else if (m_camCapture.LastReadFailed()) {
-        m_strRunFailure.Format(
-            "The run was stopped at frame %d: it could not be read (the video is cut short or damaged "
-            "there). %s",
-            m_camCapture.GetFailedFrame(), kFramesKept);
+        m_strRunFailure = StoppedAtFrame(m_camCapture.GetFailedFrame(),
+                                         "it could not be read (the video is cut short or damaged there)");
     }
 }
 
@@ -640,22 +636,17 @@ BOOL CQelView::TakeFrame(CRunWork* pWork, IplImage* pFrame) {
     // Only frames of the size and layout the engine was set up for go on;
     // any other frame ends the run.
     FrameImageInfo frame;
-    CString strReason;
+    const int nFrame = (int)m_nFramesDone + 1;
     if (!GetFrameImageInfo(pFrame, &frame) || frame.nChannels != 3 || frame.depth != 8) {
-        strReason.Format(
-            "The run was stopped at frame %d: the video's frames change their layout there, to %d "
-            "channels of %d bits; only colour frames of 3 channels of 8 bits can be enlarged. "
-            "The frames before it were kept.",
-            (int)m_nFramesDone + 1, frame.nChannels, frame.depth);
-        m_strRunFailure = strReason;
+        m_strRunFailure = StoppedAtFrame(nFrame,
+                                         "the video's frames change their layout there, to %d channels of %d bits; "
+                                         "only colour frames of 3 channels of 8 bits can be enlarged",
+                                         frame.nChannels, frame.depth);
         return FALSE;
     }
     if (frame.width != pWork->nWidth || frame.height != pWork->nHeight) {
-        strReason.Format(
-            "The run was stopped at frame %d: the video's frames change size there, from %d x %d "
-            "to %d x %d pixels. The frames before it were kept.",
-            (int)m_nFramesDone + 1, pWork->nWidth, pWork->nHeight, frame.width, frame.height);
-        m_strRunFailure = strReason;
+        m_strRunFailure = StoppedAtFrame(nFrame, "the video's frames change size there, from %d x %d to %d x %d pixels",
+                                         pWork->nWidth, pWork->nHeight, frame.width, frame.height);
         return FALSE;
     }
     if (!pWork->pInput) pWork->pInput = CreateFrameImage(frame.width, frame.height);
@@ -679,14 +670,10 @@ int CQelView::EnlargeFrame(CRunWork* pWork) {
 BOOL CQelView::ShowAndWriteFrame(CRunWork* pWork, int nEngineResult) {
     if (nEngineResult != 0) {
         // Nothing of this frame is shown, written or counted.
-        CString strReason;
-        if (nEngineResult == SR_ENGINE_FRAME_NO_MEMORY)
-            strReason.Format("The run was stopped at frame %d: there is not enough memory to enlarge it. %s",
-                             (int)m_nFramesDone + 1, kFramesKept);
-        else
-            strReason.Format("The run was stopped at frame %d: the engine could not enlarge it (error %d). %s",
-                             (int)m_nFramesDone + 1, nEngineResult, kFramesKept);
-        m_strRunFailure = strReason;
+        const int nFrame = (int)m_nFramesDone + 1;
+        m_strRunFailure = nEngineResult == SR_ENGINE_FRAME_NO_MEMORY
+                              ? StoppedAtFrame(nFrame, "there is not enough memory to enlarge it")
+                              : StoppedAtFrame(nFrame, "the engine could not enlarge it (error %d)", nEngineResult);
         return FALSE;
     }
     if (!m_pWriterImage) {
@@ -715,10 +702,8 @@ BOOL CQelView::WriteOutputFrame() {
             "because the disk is full. The frames written before it were kept.",
             (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
     } else if (m_nOutputMode == 2) {
-        char name[kPartSize];
-        int n = std::snprintf(name, sizeof(name), "%s%s%s%s%0*d%s", m_szDrive, m_szDir, m_szFname, kOutputSuffix,
-                              kMinFrameDigits, (int)m_nFramesDone, ".bmp");
-        if (n <= 0 || (size_t)n >= sizeof(name)) {
+        CString name = ImageName(*this, (int)m_nFramesDone);
+        if (name.GetLength() >= (int)kPartSize) {
             strReason.Format(
                 "The run was stopped: the name of image %d would be longer than %d characters. "
                 "The images written before it were kept.",
@@ -729,7 +714,7 @@ BOOL CQelView::WriteOutputFrame() {
             strReason.Format(
                 "The run was stopped: the image \"%s\" could not be written (the folder cannot "
                 "be written or the disk is full). The images written before it were kept.",
-                name);
+                (LPCSTR)name);
         }
     } else {
         return TRUE;

@@ -9,6 +9,14 @@
 
 namespace viewtest {
 
+// The program runs as one close try: a close ends the program, so ctest
+// runs such a try as a program of its own (ZARN_CLOSE_TRY=1 in its
+// environment, tests/win/view/CMakeLists.txt).
+inline bool CloseTryRun() {
+    const char* value = std::getenv("ZARN_CLOSE_TRY");
+    return value && std::string(value) == "1";
+}
+
 // Frames the engine has enlarged in this process so far.
 inline long Lines() { return stdouttap::Count(); }
 

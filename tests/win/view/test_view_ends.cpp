@@ -145,7 +145,7 @@ void RunCase(const Fixture& fixture, const Case& c, int index) {
     ZCHECK(winui::FindDialog(kMessageCaption) == nullptr, "one message only");
     AviFacts avi = ReadAvi(output);
     if (c.outputLeft) {
-        ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the output keeps the frames before it");
+        ZCHECK(avi.Finished(), "the output keeps the frames before it");
         ZCHECK_EQ(FramesDone(), avi.readFrames, "as many as were counted");
     } else {
         ZCHECK(!FileExists(output), "no output file is left");

@@ -4,8 +4,8 @@
 // engine works, and Pause then Stop, counted in frames ("time cost" lines)
 // and in shares of the measured frame step, never in fixed seconds.
 //
-// With ZARN_BUSY_SCENARIO=close the program runs one close try (ctest runs
-// it a few times); otherwise every other scenario.
+// As a close-try run (CloseTryRun) the program runs one close try (ctest
+// runs it a few times); otherwise every other scenario.
 #include <cstdlib>
 
 #include "tests/win/view/step_helpers.h"
@@ -154,19 +154,20 @@ void RepaintMidStep() {
         WaitLines(frame);
         winui::Pause(stepMs / 10);
         // The frame shown now, as the view holds it.
-        std::vector<unsigned char> pixels;
-        int width = 0, height = 0, stride = 0;
+        IplImage* shown = nullptr;
         winui::OnUi([&] {
+            CQelView* v = View();
+            v->m_csFrame.Lock();
             FrameImageInfo in;
-            if (!GetFrameImageInfo(View()->m_pInputImage, &in)) return;
-            width = in.width;
-            height = in.height;
-            stride = in.widthStep;
-            pixels.assign(in.imageData, in.imageData + (size_t)stride * height);
+            if (GetFrameImageInfo(v->m_pInputImage, &in) && (shown = CreateFrameImage(in.width, in.height)))
+                CopyFrameImage(v->m_pInputImage, shown);
+            v->m_csFrame.Unlock();
         });
+        FrameImageInfo info;
+        if (!GetFrameImageInfo(shown, &info)) info.width = info.height = 0;
         long atPaint = Lines();
         HDC dc = GetDC(view);
-        RECT r = {0, 0, 16 + width + 16, 16 + height + 16};
+        RECT r = {0, 0, 16 + info.width + 16, 16 + info.height + 16};
         HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
         FillRect(dc, &r, magenta);
         DeleteObject(magenta);
@@ -175,20 +176,10 @@ void RepaintMidStep() {
         InvalidateRect(view, &r, TRUE);
         bool back = false;
         while (!back && (int)(GetTickCount() - t0) < stepMs) {
-            winui::Pixels p = winui::CaptureAsIs(view);
-            int worst = 0;
-            for (int y = 0; y < height && worst == 0; ++y)
-                for (int x = 0; x < width; ++x) {
-                    COLORREF c = p.at(16 + x, 16 + y);
-                    const unsigned char* px = &pixels[(size_t)y * stride + 3 * x];
-                    if (c == 0xFFFFFFFF || GetBValue(c) != px[0] || GetGValue(c) != px[1] || GetRValue(c) != px[2]) {
-                        worst = 1;
-                        break;
-                    }
-                }
-            back = worst == 0;
+            back = MaxPixelDifference(winui::CaptureAsIs(view), 16, 16, shown) == 0;
             if (!back) Sleep(5);
         }
+        ReleaseFrameImage(&shown);
         int ms = (int)(GetTickCount() - t0);
         bool inStep = Lines() == atPaint;
         std::printf("repaint attempt %d: frame back after %d ms of a %d ms step (engine call still going on: %s)\n",
@@ -250,15 +241,14 @@ void CloseMidStep() {
                                             " ms of " + std::to_string(stepMs) + ")");
     ZCHECK(winui::WaitFor([] { return winui::ProgramEnded(); }, 120000), "the program ends");
     AviFacts avi = ReadAvi(output);
-    ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the closed run's AVI file is finished");
+    ZCHECK(avi.Finished(), "the closed run's AVI file is finished");
 }
 
 }  // namespace
 
 int main() {
     ZCHECK(stdouttap::Start("time cost: "), "the engine's output is counted");
-    const char* scenario = std::getenv("ZARN_BUSY_SCENARIO");
-    if (scenario && std::string(scenario) == "close")
+    if (CloseTryRun())
         return RunChecked(winui::AtMainWindow([](HWND) { Scenario("close in the middle of a step", CloseMidStep); }),
                           LongRun());
     return RunChecked(winui::AtMainWindow([](HWND) {

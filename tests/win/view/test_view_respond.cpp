@@ -5,7 +5,7 @@
 // progress dialog is owned by the main window, and Pause and Stop are drawn
 // enabled while a run goes on.
 //
-// With ZARN_RESPOND_SCENARIO=close the program runs one close try (ctest
+// As a close-try run (CloseTryRun) the program runs one close try (ctest
 // runs it ten times); otherwise it runs the Stop and pause tries and the
 // ownership and toolbar checks.
 #include <cstdlib>
@@ -52,7 +52,7 @@ void StopTries() {
         ZCHECK(after <= 1, "Stop waits at most for the frame step in progress (try " + std::to_string(t + 1) + ": " +
                                std::to_string(after) + " frames after the click)");
         AviFacts avi = ReadAvi(output);
-        ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the stopped run's AVI file plays");
+        ZCHECK(avi.Finished(), "the stopped run's AVI file plays");
     }
 }
 
@@ -164,15 +164,14 @@ void CloseTry() {
     ZCHECK(after <= 1, "closing waits at most for the frame step in progress (" + std::to_string(after) +
                            " frames after the close)");
     AviFacts avi = ReadAvi(output);
-    ZCHECK(avi.readFrames >= 1 && avi.headerFrames == avi.readFrames, "the closed run's AVI file plays");
+    ZCHECK(avi.Finished(), "the closed run's AVI file plays");
 }
 
 }  // namespace
 
 int main() {
     ZCHECK(stdouttap::Start("time cost: "), "the engine's output is counted");
-    const char* scenario = std::getenv("ZARN_RESPOND_SCENARIO");
-    if (scenario && std::string(scenario) == "close")
+    if (CloseTryRun())
         return RunChecked(winui::AtMainWindow([](HWND) { Scenario("close within the frame step", CloseTry); }));
     return RunChecked(winui::AtMainWindow([](HWND) {
                           Scenario("the progress dialog before the set-up", ProgressBeforeSetup);

@@ -243,6 +243,9 @@ struct AviFacts {
     int width = -1, height = -1;  // of the main header
     int readFrames = -1;          // frames a reader decodes
     int readWidth = -1, readHeight = -1;
+
+    // A finished file: it plays, and its header counts the frames it holds.
+    bool Finished() const { return readFrames >= 1 && headerFrames == readFrames; }
 };
 
 inline uint32_t U32(const std::string& s, size_t at) {
