@@ -27,8 +27,10 @@ ON_MESSAGE(WM_VIEW_END_RUN, OnEndRun)
 END_MESSAGE_MAP()
 
 CQelView::CQelView()
-    : m_bRunning(0),
-      m_csRun(1, 1),
+    : m_pShared(std::make_shared<CRunShared>()),
+      m_bRunning(0),
+      m_csRun(m_pShared->csRun),
+      m_csFrame(m_pShared->csFrame),
       m_pInputImage(nullptr),
       m_pOutputImage(nullptr),
       m_pWriterImage(nullptr),
@@ -45,15 +47,11 @@ CQelView::CQelView()
       m_dlgSetting(nullptr),
       m_dlgProc(nullptr),
       m_pEngine(nullptr),
-      m_dwRunWorkerId(0),
-      m_dwGoWorkerId(0),
-      m_hRunGo(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
-      m_nRunLockOwner(0),
+      m_dwRunWorkerId(m_pShared->dwRunWorkerId),
+      m_dwGoWorkerId(m_pShared->dwGoWorkerId),
       m_bPauseHeld(FALSE),
       m_bFirstUpdateDone(FALSE),
-      m_hFramePainted(::CreateEventA(nullptr, FALSE, FALSE, nullptr)),
-      m_nPaintsAsked(0),
-      m_nPaintsDone(0) {
+      m_bProgressMarquee(FALSE) {
     m_szDrive[0] = m_szDir[0] = m_szFname[0] = m_szExt[0] = '\0';
     m_vecMiddleImages.resize(1);
     for (size_t i = 0; i < m_vecMiddleImages.size(); ++i) m_vecMiddleImages[i] = nullptr;
@@ -67,19 +65,20 @@ CQelView::~CQelView() {
         EndWorker();
     }
 
-    // Wait for every worker (an ended one may still be in an engine call)
-    // before anything they could touch is freed.
+    // No worker is waited for. An ended worker may still be in its engine,
+    // which stops at its next step; it touches only its own CRunWork and the
+    // shared state (m_pShared, which it holds), so the view's members can go.
+    // The thread objects of workers still running stay for the process's
+    // end: the thread's entry touches its object after the worker returns.
     RetireWorker();
-    ReleaseEndedWorkers(TRUE);
-    if (m_hFramePainted) ::CloseHandle(m_hFramePainted);
-    if (m_hRunGo) ::CloseHandle(m_hRunGo);
+    ReleaseEndedWorkers();
 
     if (m_pEngine) {
-        ReleaseSRVideoEngine(m_pEngine);
+        ReleaseSRVideoEngine(m_pEngine);  // never set up: no plan to destroy
         m_pEngine = nullptr;
     }
     // The dialogs, the writer (which finishes an open AVI file), the reader
-    // and the locks go with the members.
+    // and the view's hold of the shared state go with the members.
 }
 
 BOOL CQelView::PreCreateWindow(CREATESTRUCT& cs) { return CScrollView::PreCreateWindow(cs); }
@@ -108,6 +107,12 @@ BOOL CQelView::EndWorker() {
         m_bPauseHeld = FALSE;
         m_csFrame.Unlock();
     }
+    // The run's engine stops at its next step, whether its worker is still
+    // running or has not begun.
+    if (m_pRunWork) {
+        m_pRunWork->bEnded = true;
+        m_pRunWork.reset();
+    }
     if (!m_pWorker) return FALSE;
     DWORD code = 0;
     if (!::GetExitCodeThread(m_pWorker->m_hThread, &code) || code != STILL_ACTIVE) return FALSE;
@@ -116,11 +121,11 @@ BOOL CQelView::EndWorker() {
     // a frame step; from now on it finds its run ended at its next step.
     DWORD id = m_pWorker->m_nThreadID;
     if (m_dwRunWorkerId == id) m_dwRunWorkerId = 0;
-    FreeRunLockOf((LONG)id);
+    m_pShared->FreeRunLockOf((LONG)id);
     // A worker waiting for a repaint or for its go goes on at once and finds
     // its run ended.
-    if (m_hFramePainted) ::SetEvent(m_hFramePainted);
-    if (m_hRunGo) ::SetEvent(m_hRunGo);
+    ::SetEvent(m_pShared->hFramePainted);
+    ::SetEvent(m_pShared->hRunGo);
     RetireWorker();
     return TRUE;
 }
@@ -132,12 +137,11 @@ void CQelView::RetireWorker() {
     }
 }
 
-void CQelView::ReleaseEndedWorkers(BOOL bWait) {
+void CQelView::ReleaseEndedWorkers() {
     std::vector<CWinThread*> stillRunning;
     for (size_t i = 0; i < m_vecEndedWorkers.size(); ++i) {
         CWinThread* pThread = m_vecEndedWorkers[i];
-        DWORD result = ::WaitForSingleObject(pThread->m_hThread, bWait ? INFINITE : 0);
-        if (result == WAIT_TIMEOUT)
+        if (::WaitForSingleObject(pThread->m_hThread, 0) == WAIT_TIMEOUT)
             stillRunning.push_back(pThread);
         else
             delete pThread;
@@ -163,7 +167,8 @@ void CQelView::OnDraw(CDC* pDC) {
     BOOL bFrames = FALSE;
     // Repaints the worker asked for before this paint began: the update
     // region they made is validated, so they are answered by this paint.
-    LONG nAsked = m_nPaintsAsked.load();
+    CRunShared& shared = *m_pShared;
+    LONG nAsked = shared.nPaintsAsked.load();
     CFrameHold hold(m_csFrame);
     if (m_pInputImage && m_pOutputImage) {
         bFrames = TRUE;
@@ -182,6 +187,8 @@ void CQelView::OnDraw(CDC* pDC) {
         DrawIplImage(hDC, m_pOutputImage, x, 16);
         SetScrollSizes(MM_TEXT, CSize(x + output.width + 16, output.height + 32));
 
+        // The first frame of a run ends the set-up's marquee.
+        if (m_bProgressMarquee && m_nFramesDone > 0) SetProgressMarquee(FALSE);
         int nPos = 0;
         if (m_nFrameCount != 0) nPos = (int)((double)m_nFramesDone / (double)m_nFrameCount * 100.0);
         if (m_dlgProc.m_ctrlProgress.m_hWnd)
@@ -189,8 +196,8 @@ void CQelView::OnDraw(CDC* pDC) {
     }
     hold.Release();
     // The worker waits for this before its next frame step.
-    if (nAsked > m_nPaintsDone.load()) m_nPaintsDone = nAsked;
-    if (m_hFramePainted) ::SetEvent(m_hFramePainted);
+    if (nAsked > shared.nPaintsDone.load()) shared.nPaintsDone = nAsked;
+    ::SetEvent(shared.hFramePainted);
 
     if (!bFrames && !m_bRunning) {
         pDC->FillSolidRect(16, 16, 320, 240, RGB(0, 0, 0));

@@ -5,20 +5,27 @@
 //
 // Threads and locks. The window thread runs the commands and painting; one
 // worker per run sets its engine up, then reads, enlarges and writes the
-// frames. The window thread never waits for the engine.
+// frames. The window thread never waits for the engine, nor for a worker.
 // - Each run owns its engine and the two frame buffers the engine works on
 //   (CRunWork): File > Open hands them to the worker, which alone touches
 //   them and releases them when it returns, also after its run was ended.
 //   The engine's set-up and every engine call run outside every lock of the
-//   view. (The engine serialises its transform planning: the set-up of one
-//   run and the release of an ended run's engine may overlap.)
+//   view. Ending a run sets the run's stop flag, which the engine looks at
+//   between its steps: an ended set-up gives its memory back within the
+//   transform plan in progress, an ended frame within one luma iteration.
+//   A new run's set-up waits until the engines of ended runs are released,
+//   so that it never counts their memory or shares the planner with them.
+// - The locks, events and counters that a worker touches after its run was
+//   ended live in CRunShared (RunShared.h), which the view and each worker
+//   hold: the view's destruction waits for no worker, and an ended worker
+//   still in the engine touches nothing of the view.
 // - After its set-up the worker posts WM_VIEW_SETUP_DONE and waits, holding
 //   no lock, for the window thread's go (m_dwGoWorkerId): the window thread
 //   makes the run's output, with its messages, before the first frame.
 // - The run lock m_csRun is held by a worker for its whole run and taken by
 //   nothing else. The window thread frees it from the hold of a worker it
-//   ends (m_nRunLockOwner records whose hold it is). Lock order: run lock
-//   before frame lock.
+//   ends (CRunShared::nRunLockOwner records whose hold it is). Lock order:
+//   run lock before frame lock.
 // - The frame lock m_csFrame (FrameLock.h) covers what the two threads
 //   share: the shown frame images, the reader, the writer and the run's
 //   state. The worker takes it around each read (with the copy into its own
@@ -37,9 +44,9 @@
 // - A run is ended from the window thread by marking it while holding the
 //   frame lock: the worker checks the mark at every take and returns
 //   without another read, engine call or write; an engine call in progress
-//   runs to its end and its frame is dropped. The worker never waits for
-//   the window thread while holding the frame lock: it posts messages (a
-//   run started; its set-up is done; a run ended, and whether it failed)
+//   stops at its next step and its frame is dropped. The worker never waits
+//   for the window thread while holding the frame lock: it posts messages
+//   (a run started; its set-up is done; a run ended, and whether it failed)
 //   and hides the progress dialog asynchronously. It takes the view's
 //   window handle once, when File > Open starts it.
 // - Values shared by the two threads outside the frame lock are
@@ -50,6 +57,7 @@
 #include "resource.h"
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "app/dialogs/DialogProc.h"
@@ -58,6 +66,7 @@
 #include "app/video/CamCapture.h"
 #include "app/video/FrameImage.h"
 #include "app/view/FrameLock.h"
+#include "app/view/RunShared.h"
 #include "app/view/ViewMessages.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 
@@ -66,12 +75,21 @@ class CQelView;
 
 // What one run's worker owns: the engine it sets up and drives, the frame
 // buffers the engine reads and writes outside the frame lock, and the
-// run's facts as File > Open fixed them. Made by File > Open, freed by the
-// worker when it returns.
+// run's facts as File > Open fixed them. Made by File > Open and held by
+// the worker and, while the run is current, by the view (which sets the
+// stop flag when it ends the run); the worker releases the engine and the
+// buffers when it returns.
 struct CRunWork {
-    CQelView* pView = nullptr;
-    HWND hView = nullptr;  // the view's window
+    ~CRunWork();
+    std::shared_ptr<CRunShared> shared;  // the locks and counters shared with the view
+    CQelView* pView = nullptr;           // touched only while the run is current
+    HWND hView = nullptr;                // the view's window
     SRVideoEngineHandle engine = nullptr;
+    // Set by the window thread when it ends the run; the engine looks at it
+    // between the steps of its set-up and of each frame.
+    std::atomic<bool> bEnded{false};
+    // The engine counts among the process's run engines (RunControl.cpp).
+    bool bEngineCounted = false;
     int nWidth = 0;  // frame size the engine is set up for
     int nHeight = 0;
     int nMagnification = 2;
@@ -80,9 +98,15 @@ struct CRunWork {
     int nOutputHeight = 0;
     IplImage* pInput = nullptr;   // the frame being enlarged
     IplImage* pOutput = nullptr;  // its enlargement
+
+    // The worker's thread owns the current run.
+    bool IsCurrent() const { return shared->dwRunWorkerId.load() == ::GetCurrentThreadId(); }
+    // Gives the engine and the buffers back (the worker, as it returns).
+    void ReleaseEngineAndBuffers();
 };
 
-// The worker of one run; its parameter is the run's CRunWork.
+// The worker of one run; its parameter is a new std::shared_ptr<CRunWork>
+// to the run's CRunWork, which the worker takes over.
 UINT ProcessThreadProc(LPVOID pParam);
 
 class CQelView : public CScrollView {
@@ -93,18 +117,21 @@ protected:
 public:
     ~CQelView() override;
 
+    // The locks, events and counters shared with the workers (RunShared.h);
+    // the members below that name them refer to it.
+    std::shared_ptr<CRunShared> m_pShared;
+
     // A run's worker is active: set by the worker when its run starts,
     // cleared when the run ends, by Stop and by File > Open when it ends a
     // worker. Shared with the worker, read and written whole.
     std::atomic<LONG> m_bRunning;
-    // The run lock: held by the worker for its whole run. A binary
-    // semaphore, so that the window thread can free it from the hold of a
-    // worker that it ends.
-    CSemaphore m_csRun;
-    // The frame lock (recursive, the window thread first): guards the
-    // reader's reads, the frame images, the engine call and the output
-    // writes; held by the window thread while a run is paused.
-    CFrameLock m_csFrame;
+    // The run lock: held by the worker for its whole run (m_pShared's).
+    CSemaphore& m_csRun;
+    // The frame lock (recursive, the window thread first; m_pShared's):
+    // guards the reader's reads, the frame images, the output writes and
+    // the run's state; never held around an engine call. Held by the window
+    // thread while a run is paused.
+    CFrameLock& m_csFrame;
     CCamCapture m_camCapture;
     CAVIWriter m_aviWriter;
     IplImage* m_pInputImage;                   // copy of the current input frame
@@ -136,33 +163,25 @@ public:
     // Thread id of the worker that owns the current run; 0 once the run has
     // been ended from the window thread. Written under the frame lock; the
     // worker checks it each time it takes the frame lock and does nothing
-    // more for the run once it no longer names it.
-    std::atomic<DWORD> m_dwRunWorkerId;
+    // more for the run once it no longer names it. (m_pShared's)
+    std::atomic<DWORD>& m_dwRunWorkerId;
     // Thread id of the worker whose set-up the window thread has answered:
     // the run's output is made, and the worker may read its first frame.
-    std::atomic<DWORD> m_dwGoWorkerId;
-    // Set when the window thread gives a worker its go or ends a run
-    // (auto-reset); a waiting worker then looks at m_dwGoWorkerId and
-    // m_dwRunWorkerId.
-    HANDLE m_hRunGo;
-    // Thread id of the worker whose hold the run lock is; 0 when nobody's
-    // hold is recorded. Whoever clears it (the worker itself, or the window
-    // thread ending that worker) frees the run lock.
-    std::atomic<LONG> m_nRunLockOwner;
+    // (m_pShared's)
+    std::atomic<DWORD>& m_dwGoWorkerId;
+    // The current run's work, while it is current: ending the run sets its
+    // stop flag.
+    std::shared_ptr<CRunWork> m_pRunWork;
     // The window thread holds the frame lock for a pause.
     BOOL m_bPauseHeld;
-    // Thread objects of ended workers that may still be finishing; the view
-    // waits for them before it frees what they could touch.
+    // Thread objects of ended workers that may still be finishing; deleted
+    // once their thread has returned (the thread's entry touches its object
+    // after the worker returns). Nothing waits for them.
     std::vector<CWinThread*> m_vecEndedWorkers;
     // The first initial update has made the progress dialog and the engine.
     BOOL m_bFirstUpdateDone;
-    // Set by painting once it has drawn; the worker waits for it after each
-    // frame (auto-reset event).
-    HANDLE m_hFramePainted;
-    // Repaints the worker has asked for, and how many of them painting has
-    // answered: a paint answers the requests made before it began.
-    std::atomic<LONG> m_nPaintsAsked;
-    std::atomic<LONG> m_nPaintsDone;
+    // The progress bar moves as a marquee (the engine is being set up).
+    BOOL m_bProgressMarquee;
     // Why the last run ended early, for the message the window thread
     // shows; written by the worker under the frame lock.
     CString m_strRunFailure;
@@ -178,14 +197,17 @@ public:
     // lines drawn.
     int DrawIplImage(HDC hDC, IplImage* pImage, int x, int y);
 
-    // A run on its worker: set-up, frame loop, end.
-    void RunWorker(CRunWork* pWork);
+    // A run on its worker: set-up, frame loop, end. The worker's functions
+    // are static: they reach the view (pWork->pView) only under the frame
+    // lock while their run is current, since the view may be gone once the
+    // run was ended.
+    static void RunWorker(CRunWork* pWork);
     // Sets the run's engine up, then waits for the window thread's go;
     // FALSE when the run cannot go on (the reason in m_strRunFailure, or
     // the run was ended).
-    BOOL SetUpRun(CRunWork* pWork);
+    static BOOL SetUpRun(CRunWork* pWork);
     // The frame loop of a run, on the worker thread.
-    void ProcessVideo(CRunWork* pWork);
+    static void ProcessVideo(CRunWork* pWork);
     // Under the frame lock, when the reader yields no frame: the end of the
     // video, or (with the reason in m_strRunFailure) a run that cannot go
     // on because no frame, or the next frame, could be read.
@@ -206,13 +228,16 @@ public:
     BOOL WriteOutputFrame();
     // Waits until the view has painted the frame just made, while it can
     // be seen (at most kPaintWaitMs).
-    void WaitForPaint(HWND hView);
+    static void WaitForPaint(CRunWork* pWork);
 
     // Steps of File > Open.
     BOOL ChooseInputFile(CString& strPath);
     BOOL OpenInput(const CString& strPath);
     BOOL AskSettings();
     void ShowProgressForSetup();
+    // Turns the progress bar into a marquee (the set-up) or back to the
+    // frame count at 0. Window thread.
+    void SetProgressMarquee(BOOL bOn);
     BOOL OpenOutput(CString& strRefusal);
     void StartWorker();
     void SetRunHeartbeat(BOOL bOn);
@@ -230,9 +255,9 @@ public:
 
     // Helpers of the run control.
     CMainFrame* GetMainFrame() const;
-    BOOL IsCurrentWorker() const { return m_dwRunWorkerId == ::GetCurrentThreadId(); }
     void ReleaseFrameImages();
-    void ReleaseEndedWorkers(BOOL bWait);
+    // Deletes the thread objects of ended workers that have returned.
+    void ReleaseEndedWorkers();
     // Moves the current worker's thread object to the ended ones, which the
     // view deletes once they have returned.
     void RetireWorker();
@@ -240,9 +265,6 @@ public:
     // Finishes the AVI file; a file that got no frame is removed instead.
     // Under the frame lock.
     void ReleaseWriter();
-    // Frees the run lock when it is the hold of the worker with this thread
-    // id; TRUE when it was.
-    BOOL FreeRunLockOf(LONG nThreadId);
     static BOOL SplitPath(const char* path, char* drive, char* dir, char* fname, char* ext);
     static BOOL IsSameFile(const char* a, const char* b);
 

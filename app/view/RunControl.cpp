@@ -105,6 +105,20 @@ bool BeyondDecoderLimit(int width, int height) {
     return (double)(width + 128) * (double)(height + 128) >= 2147483647.0 / 8;
 }
 
+// The progress bar's marquee style and the milliseconds between its steps.
+const LONG kProgressMarqueeStyle = 0x08;  // PBS_MARQUEE
+const int kMarqueeStepMs = 40;
+
+// Engines of runs that are being set up, set up or still in a frame, and not
+// yet released, in the whole process. A new run's set-up waits until none
+// is left: an ended run's engine lets go within one transform plan or one
+// luma iteration, and the new run's memory check and plans then count
+// nothing of it.
+std::atomic<int> g_nRunEngines{0};
+
+// How often a new run looks whether ended runs' engines have let go.
+const DWORD kEngineWaitStepMs = 10;
+
 // TRUE when a file can be made in the folder (a file is made and removed).
 BOOL CanWriteInFolder(const CString& folder) {
     char probe[MAX_PATH];
@@ -178,13 +192,6 @@ void CQelView::HideProgress(BOOL bFromWorker) {
     m_dlgProc.m_bShown = 0;
 }
 
-BOOL CQelView::FreeRunLockOf(LONG nThreadId) {
-    LONG expected = nThreadId;
-    if (!m_nRunLockOwner.compare_exchange_strong(expected, 0)) return FALSE;
-    m_csRun.Unlock();
-    return TRUE;
-}
-
 void CQelView::ReleaseWriter() {
     if (!m_aviWriter.Discard()) m_aviWriter.Release();
 }
@@ -234,7 +241,10 @@ void CQelView::EndRun() {
         ReleaseWriter();
         if (EndWorker()) m_bRunning = 0;
     }
-    ReleaseEndedWorkers(FALSE);
+    ReleaseEndedWorkers();
+    // No run goes on now: idle work goes back to waiting for messages.
+    SetProgressMarquee(FALSE);
+    SetRunHeartbeat(FALSE);
 }
 
 // Opens the chosen video, names the main window after it and presets the
@@ -297,14 +307,27 @@ BOOL CQelView::AskSettings() {
 }
 
 // The progress dialog, centred, with its bar at 0, shown before the run's
-// worker starts: the engine's set-up takes seconds.
+// worker starts: the engine's set-up takes seconds, during which the bar
+// moves as a marquee; the first frame turns it to the frame count.
 void CQelView::ShowProgressForSetup() {
     if (m_dlgProc.m_hWnd) {
         m_dlgProc.CenterWindow();
         m_dlgProc.ShowWindow(SW_SHOW);
         m_dlgProc.m_bShown = 1;
         if (m_dlgProc.m_ctrlProgress.m_hWnd) ::SendMessageA(m_dlgProc.m_ctrlProgress.m_hWnd, PBM_SETPOS, 0, 0);
+        SetProgressMarquee(TRUE);
     }
+}
+
+void CQelView::SetProgressMarquee(BOOL bOn) {
+    HWND hBar = m_dlgProc.m_ctrlProgress.m_hWnd;
+    if (!hBar || m_bProgressMarquee == bOn) return;
+    m_bProgressMarquee = bOn;
+    LONG style = ::GetWindowLongA(hBar, GWL_STYLE);
+    ::SetWindowLongA(hBar, GWL_STYLE, bOn ? (style | kProgressMarqueeStyle) : (style & ~kProgressMarqueeStyle));
+    ::SendMessageA(hBar, PBM_SETMARQUEE, (WPARAM)bOn, bOn ? kMarqueeStepMs : 0);
+    if (!bOn) ::SendMessageA(hBar, PBM_SETPOS, 0, 0);
+    ::InvalidateRect(hBar, nullptr, TRUE);
 }
 
 // Chooses the output mode and creates the AVI writer; FALSE, with the
@@ -368,13 +391,20 @@ BOOL CQelView::OpenOutput(CString& strRefusal) {
 // it can always ask whether the worker still runs; and the worker is named
 // as the run's worker before its first step.
 void CQelView::StartWorker() {
-    CRunWork* pWork = new (std::nothrow) CRunWork;
+    std::shared_ptr<CRunWork> pWork;
+    try {
+        pWork = std::make_shared<CRunWork>();
+    } catch (const std::bad_alloc&) {
+    }
+    std::shared_ptr<CRunWork>* pParam = pWork ? new (std::nothrow) std::shared_ptr<CRunWork>(pWork) : nullptr;
     CWinThread* pThread = nullptr;
-    if (pWork) {
+    if (pParam) {
+        pWork->shared = m_pShared;
         pWork->pView = this;
         pWork->hView = m_hWnd;
         pWork->engine = m_pEngine ? m_pEngine : CreateSRVideoEngine();
         m_pEngine = nullptr;
+        SetSRVideoEngineStop(pWork->engine, &pWork->bEnded);
         pWork->nWidth = m_camCapture.GetFrameWidth();
         pWork->nHeight = m_camCapture.GetFrameHeight();
         pWork->nMagnification = (int)m_dMagnification;
@@ -384,22 +414,27 @@ void CQelView::StartWorker() {
 
         CFrameHold hold(m_csFrame);
         RetireWorker();
-        // No go is given yet (a thread id may come again).
+        // No go is given yet (a thread id may come again), and no frame of
+        // the new run is counted (the set-up's marquee lasts until one is).
         m_dwGoWorkerId = 0;
-        pThread = AfxBeginThread(ProcessThreadProc, pWork, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
+        m_nFramesDone = 0;
+        pThread = AfxBeginThread(ProcessThreadProc, pParam, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED, nullptr);
         if (pThread) {
             pThread->m_bAutoDelete = FALSE;
             m_pWorker = pThread;
             m_dwRunWorkerId = pThread->m_nThreadID;
+            m_pRunWork = pWork;
             pThread->ResumeThread();
         }
     }
-    ReleaseEndedWorkers(FALSE);
+    ReleaseEndedWorkers();
 
     if (!pThread) {
-        if (pWork) {
+        if (pParam) {
+            SetSRVideoEngineStop(pWork->engine, nullptr);
             m_pEngine = pWork->engine;  // never set up: the next run takes it
-            delete pWork;
+            pWork->engine = nullptr;
+            delete pParam;
         }
         OnStop();  // releases the reader and the writer, hides the progress
         AfxMessageBox("The run could not be started: no thread could be created.", MB_OK);
@@ -447,7 +482,8 @@ void CQelView::OnStop() {
         HideProgress(FALSE);
         m_bRunning = 0;
     }
-    ReleaseEndedWorkers(FALSE);
+    ReleaseEndedWorkers();
+    SetProgressMarquee(FALSE);
     SetRunHeartbeat(FALSE);
 }
 
@@ -471,14 +507,17 @@ LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
         return 0;
     }
     m_dwGoWorkerId = id;
-    if (m_hRunGo) ::SetEvent(m_hRunGo);
+    ::SetEvent(m_pShared->hRunGo);
     return 0;
 }
 
 LRESULT CQelView::OnRunEnded(WPARAM bFailed, LPARAM) {
     // Unless a new run has started since, idle work goes back to waiting
     // for messages.
-    if (!m_bRunning) SetRunHeartbeat(FALSE);
+    if (!m_bRunning) {
+        SetProgressMarquee(FALSE);
+        SetRunHeartbeat(FALSE);
+    }
     if (!bFailed) return 0;
     CString strReason;
     {
@@ -497,34 +536,51 @@ LRESULT CQelView::OnEndRun(WPARAM, LPARAM) {
 
 // ---- The worker ------------------------------------------------------------
 
+CRunWork::~CRunWork() { ReleaseEngineAndBuffers(); }
+
+void CRunWork::ReleaseEngineAndBuffers() {
+    if (engine) {
+        ReleaseSRVideoEngine(engine);
+        engine = nullptr;
+    }
+    if (bEngineCounted) {
+        bEngineCounted = false;
+        g_nRunEngines.fetch_sub(1);
+    }
+    ReleaseFrameImage(&pInput);
+    ReleaseFrameImage(&pOutput);
+}
+
 UINT ProcessThreadProc(LPVOID pParam) {
-    CRunWork* pWork = (CRunWork*)pParam;
-    CQelView* pView = pWork->pView;
+    std::shared_ptr<CRunWork> pWork = std::move(*(std::shared_ptr<CRunWork>*)pParam);
+    delete (std::shared_ptr<CRunWork>*)pParam;
+    // The shared state stays while this worker runs, whatever becomes of
+    // the view.
+    std::shared_ptr<CRunShared> shared = pWork->shared;
     const LONG self = (LONG)::GetCurrentThreadId();
 
-    pView->m_csRun.Lock();
-    pView->m_nRunLockOwner = self;
-    pView->RunWorker(pWork);
+    shared->csRun.Lock();
+    shared->nRunLockOwner = self;
+    CQelView::RunWorker(pWork.get());
     // Free the run lock unless the window thread has freed it for us.
-    pView->FreeRunLockOf(self);
+    shared->FreeRunLockOf(self);
 
     // The engine and the buffers are the run's own: nobody else touches
     // them, also when the run was ended while the engine was working.
-    ReleaseSRVideoEngine(pWork->engine);
-    ReleaseFrameImage(&pWork->pInput);
-    ReleaseFrameImage(&pWork->pOutput);
-    delete pWork;
+    pWork->ReleaseEngineAndBuffers();
     return 0;
 }
 
 void CQelView::RunWorker(CRunWork* pWork) {
+    CRunShared& shared = *pWork->shared;
     {
-        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-        if (!IsCurrentWorker()) return;
-        m_bRunning = 1;
-        m_strRunFailure.Empty();
-        m_nFramesDone = 0;
-        ReleaseFrameImages();
+        CFrameHold hold(shared.csFrame, CFrameHold::ByWorker);
+        if (!pWork->IsCurrent()) return;
+        CQelView* pView = pWork->pView;
+        pView->m_bRunning = 1;
+        pView->m_strRunFailure.Empty();
+        pView->m_nFramesDone = 0;
+        pView->ReleaseFrameImages();
     }
     // The view repaints from its background; and the window thread's idle
     // time enables the run commands now rather than at the user's next
@@ -539,13 +595,14 @@ void CQelView::RunWorker(CRunWork* pWork) {
     // far) and hide the progress dialog; the last frames stay on screen.
     BOOL bFailed = FALSE;
     {
-        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-        if (!IsCurrentWorker()) return;
-        m_camCapture.Release();
-        ReleaseWriter();
-        HideProgress(TRUE);
-        m_bRunning = 0;
-        bFailed = !m_strRunFailure.IsEmpty();
+        CFrameHold hold(shared.csFrame, CFrameHold::ByWorker);
+        if (!pWork->IsCurrent()) return;
+        CQelView* pView = pWork->pView;
+        pView->m_camCapture.Release();
+        pView->ReleaseWriter();
+        pView->HideProgress(TRUE);
+        pView->m_bRunning = 0;
+        bFailed = !pView->m_strRunFailure.IsEmpty();
     }
     // A run that read no frame shows the placeholders again, and the run
     // commands grey at once.
@@ -554,69 +611,82 @@ void CQelView::RunWorker(CRunWork* pWork) {
 }
 
 BOOL CQelView::SetUpRun(CRunWork* pWork) {
+    CRunShared& shared = *pWork->shared;
     const DWORD self = ::GetCurrentThreadId();
+    // Ended runs' engines let go first (within one transform plan or one
+    // luma iteration each), so that this set-up's memory check and plans
+    // count nothing of theirs.
+    for (;;) {
+        if (!pWork->IsCurrent()) return FALSE;
+        int none = 0;
+        if (g_nRunEngines.compare_exchange_strong(none, 1)) break;
+        ::Sleep(kEngineWaitStepMs);
+    }
+    pWork->bEngineCounted = true;
     int result = pWork->engine ? InitSRVideoEngine(pWork->engine, pWork->nWidth, pWork->nHeight, pWork->nMagnification,
                                                    1.0, pWork->nMode)
                                : SR_ENGINE_NO_ENGINE;
     {
-        CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-        if (!IsCurrentWorker()) return FALSE;
+        CFrameHold hold(shared.csFrame, CFrameHold::ByWorker);
+        if (!pWork->IsCurrent()) return FALSE;
         if (result != 0) {
-            m_strRunFailure = EngineRefusalText(result, pWork->nWidth, pWork->nHeight, pWork->nMagnification);
+            pWork->pView->m_strRunFailure =
+                EngineRefusalText(result, pWork->nWidth, pWork->nHeight, pWork->nMagnification);
             return FALSE;
         }
     }
     ::PostMessageA(pWork->hView, WM_VIEW_SETUP_DONE, (WPARAM)self, 0);
     // The window thread makes the output and answers; or ends the run.
-    while (m_dwGoWorkerId.load() != self) {
-        if (!IsCurrentWorker()) return FALSE;
-        ::WaitForSingleObject(m_hRunGo, 100);
+    while (shared.dwGoWorkerId.load() != self) {
+        if (!pWork->IsCurrent()) return FALSE;
+        ::WaitForSingleObject(shared.hRunGo, 100);
     }
     return TRUE;
 }
 
 void CQelView::ProcessVideo(CRunWork* pWork) {
+    CRunShared& shared = *pWork->shared;
     DWORD t0 = ::GetTickCount();
-    while (m_bRunning) {
+    for (;;) {
         {
-            CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
-            if (!IsCurrentWorker()) return;
-            if (!m_camCapture.m_pCapture) {
+            CFrameHold hold(shared.csFrame, CFrameHold::ByWorker);
+            if (!pWork->IsCurrent()) return;
+            CQelView* pView = pWork->pView;
+            if (!pView->m_camCapture.m_pCapture) {
                 // No video open: wait until the run is ended.
                 hold.Release();
                 ::Sleep(1);
                 continue;
             }
-            IplImage* pFrame = (IplImage*)m_camCapture.GetFrameAsIplImage();
+            IplImage* pFrame = (IplImage*)pView->m_camCapture.GetFrameAsIplImage();
             if (!pFrame) {
-                NoteEndOfFrames();
+                pView->NoteEndOfFrames();
                 break;
             }
-            if (!TakeFrame(pWork, pFrame)) break;
+            if (!pView->TakeFrame(pWork, pFrame)) break;
         }
 
         int nEngineResult = EnlargeFrame(pWork);
 
-        LONG nDone;
         {
-            CFrameHold hold(m_csFrame, CFrameHold::ByWorker);
+            CFrameHold hold(shared.csFrame, CFrameHold::ByWorker);
             // A run ended during the engine call drops its frame.
-            if (!IsCurrentWorker()) return;
-            if (!ShowAndWriteFrame(pWork, nEngineResult)) break;
+            if (!pWork->IsCurrent()) return;
+            CQelView* pView = pWork->pView;
+            if (!pView->ShowAndWriteFrame(pWork, nEngineResult)) break;
             // Counted in the same hold as the write, so that a run ended from
             // the window thread has counted exactly the frames it wrote, and a
             // late count of an ended worker never reaches the next run.
-            nDone = ++m_nFramesDone;
+            LONG nDone = ++pView->m_nFramesDone;
+            if (nDone % kRateFrames == 0) {
+                DWORD now = ::GetTickCount();
+                int elapsed = (int)(now - t0);
+                t0 = ::GetTickCount();
+                // Five frames within one tick keep the last rate.
+                if (elapsed > 0) pView->m_dFps = kRateFrames * 1000.0 / elapsed;
+            }
         }
-
-        if (nDone % kRateFrames == 0) {
-            DWORD now = ::GetTickCount();
-            int elapsed = (int)(now - t0);
-            t0 = ::GetTickCount();
-            // Five frames within one tick keep the last rate.
-            if (elapsed > 0) m_dFps = kRateFrames * 1000.0 / elapsed;
-        }
-        WaitForPaint(pWork->hView);
+        WaitForPaint(pWork);
     }
 }
 
@@ -723,8 +793,10 @@ BOOL CQelView::WriteOutputFrame() {
     return FALSE;
 }
 
-void CQelView::WaitForPaint(HWND hView) {
-    LONG nAsked = ++m_nPaintsAsked;
+void CQelView::WaitForPaint(CRunWork* pWork) {
+    CRunShared& shared = *pWork->shared;
+    const HWND hView = pWork->hView;
+    LONG nAsked = ++shared.nPaintsAsked;
     ::InvalidateRect(hView, nullptr, FALSE);
     // A hidden or minimized view does not paint: then nothing is waited for.
     HWND hTop = ::GetAncestor(hView, GA_ROOT);
@@ -732,9 +804,9 @@ void CQelView::WaitForPaint(HWND hView) {
     // A paint that had begun before the request does not answer it: its
     // update region did not hold the new frame, and a repaint is still due.
     DWORD start = ::GetTickCount();
-    while (m_nPaintsDone.load() < nAsked && IsCurrentWorker()) {
+    while (shared.nPaintsDone.load() < nAsked && pWork->IsCurrent()) {
         DWORD waited = ::GetTickCount() - start;
         if (waited >= kPaintWaitMs) break;
-        ::WaitForSingleObject(m_hFramePainted, kPaintWaitMs - waited);
+        ::WaitForSingleObject(shared.hFramePainted, kPaintWaitMs - waited);
     }
 }

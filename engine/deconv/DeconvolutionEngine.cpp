@@ -117,15 +117,20 @@ int CImageDeconvolutionEngine::Setup(double* observed, int width, int height, in
     m_nReserved = reserved;
 
     m_pResult = AllocPlane(static_cast<size_t>(width) * height);
+    // Each step takes seconds at large sizes: an abandoned set-up ends
+    // after the one in progress.
     m_pForwardFFT = CreateFFTProcessor(width, height, FFT_C2C_FORWARD, 1);
-    m_pBackwardFFT = CreateFFTProcessor(width, height, FFT_C2C_BACKWARD, 1);
+    if (!FFTPlanningStopped()) m_pBackwardFFT = CreateFFTProcessor(width, height, FFT_C2C_BACKWARD, 1);
 
     InitParameters();
-    PrepareGradientSpectra();
+    if (FFTPlanningStopped() || !PrepareGradientSpectra()) {
+        ReleaseSetup();
+        return 1;
+    }
     return 0;
 }
 
-void CImageDeconvolutionEngine::PrepareGradientSpectra() {
+bool CImageDeconvolutionEngine::PrepareGradientSpectra() {
     const unsigned W = static_cast<unsigned>(m_nWidth);
     const unsigned H = static_cast<unsigned>(m_nHeight);
     const size_t n = static_cast<size_t>(W) * H;
@@ -144,6 +149,13 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra() {
     ComplexValue* spectrumX = spectrumOf(filterX, m_pConjDx);
     double* filterY = CreatePaddedDiffKernelY(W, H);
     ComplexValue* spectrumY = spectrumOf(filterY, m_pConjDy);
+    if (FFTPlanningStopped()) {
+        fftw_free(spectrumX);
+        fftw_free(spectrumY);
+        fftw_free(filterX);
+        fftw_free(filterY);
+        return false;
+    }
 
     m_pGradientPower = FftwPlane(n, false);
     ForEachComplexPairToReal(spectrumX, spectrumY, m_pGradientPower, SumOfSquaredMagnitudes, W, H, 0);
@@ -163,6 +175,7 @@ void CImageDeconvolutionEngine::PrepareGradientSpectra() {
     m_pConjK = FftwSpectrum(n, true);
 
     FindSeparableGradients();
+    return true;
 }
 
 // The horizontal difference filter's spectrum varies along a row only and

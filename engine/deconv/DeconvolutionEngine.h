@@ -60,7 +60,10 @@ public:
     // parameters and the difference-filter spectra. observed may be nullptr.
     // Setting up again first releases the previous set-up: the kernel copy
     // stays, but the engine has no kernel again until SetKernel is called
-    // (Deconvolve gives the observed plane until then). Returns 0.
+    // (Deconvolve gives the observed plane until then). Returns 0; 1 when
+    // the calling thread's planning stop was found set between its steps
+    // (SetFFTPlanningStop): the engine is then not set up, as before any
+    // Setup, and what the set-up made is freed.
     int Setup(double* observed, int width, int height, int reserved);
 
     // Loads the blur kernel (kernelWidth x kernelHeight, row-major, no larger
@@ -69,7 +72,9 @@ public:
     int SetKernel(const double* kernel, int kernelWidth, int kernelHeight);
 
     // Part of Setup: spectra of the two difference filters and their power.
-    void PrepareGradientSpectra();
+    // False, with nothing kept, when the calling thread's planning stop is
+    // found set after the two spectra.
+    bool PrepareGradientSpectra();
 
     // Part of Setup: fills m_pConjDxRow and m_pConjDyColumn when the
     // difference filters' spectra allow it, and clears them otherwise.

@@ -10,6 +10,7 @@
 
 #include "engine/deconv/VideoSRDeconvolutionEngine.h"
 #include "engine/driver/AvailableMemory.h"
+#include "engine/fft/FFTProcessor.h"
 #include "engine/driver/SRVideoEngineBridge.h"
 #include "engine/math/ImageMath.h"
 #include "engine/math/ReleaseAndClear.h"
@@ -59,6 +60,15 @@ ZARN_VECTOR_CLONES __attribute__((optimize("tree-vectorize"))) void UnitsToBytes
     }
 }
 
+// Names the stop flag to the transform planner of this thread for a scope.
+class PlanningStopScope {
+public:
+    explicit PlanningStopScope(const std::atomic<bool>* stop) { SetFFTPlanningStop(stop); }
+    ~PlanningStopScope() { SetFFTPlanningStop(nullptr); }
+    PlanningStopScope(const PlanningStopScope&) = delete;
+    PlanningStopScope& operator=(const PlanningStopScope&) = delete;
+};
+
 }  // namespace
 
 CSRVideoEngine2::CSRVideoEngine2()
@@ -76,7 +86,8 @@ CSRVideoEngine2::CSRVideoEngine2()
       m_pSourceImage(nullptr),
       m_pTargetImage(nullptr),
       m_pResizedImage(nullptr),
-      m_pRowBytes(nullptr) {}
+      m_pRowBytes(nullptr),
+      m_pStop(nullptr) {}
 
 CSRVideoEngine2::~CSRVideoEngine2() { Release(); }
 
@@ -103,9 +114,15 @@ double CSRVideoEngine2::MemoryNeeded(double W, double H) {
     return perPixel * W * H + fixed;
 }
 
+int CSRVideoEngine2::AbandonSetup() {
+    Release();
+    return kInitStopped;
+}
+
 int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma) {
     Release();
     m_nInputWidth = m_nInputHeight = m_nOutputWidth = m_nOutputHeight = m_nMagnification = 0;
+    if (StopRequested()) return kInitStopped;
 
     if (magnification != 2 && magnification != 4) return kInitBadMagnification;
     if (width < 1 || height < 1) return kInitBadSize;
@@ -141,16 +158,24 @@ int CSRVideoEngine2::Init(int width, int height, int magnification, double sigma
         return kInitNoMemory;
     }
 
+    // Each step below plans transforms or fills spectra: seconds at large
+    // sizes. A stop found after one of them gives everything back at once.
+    PlanningStopScope planningStop(m_pStop);
     m_pDeconvEngine->Setup(nullptr, (int)W, (int)H, 0);
-    m_pDeconvEngine->SetKernel(kernel, e, e);
+    if (!StopRequested()) m_pDeconvEngine->SetKernel(kernel, e, e);
+    if (StopRequested()) {
+        std::free(kernel);
+        return AbandonSetup();
+    }
 
     SharpeningParams params;
     params.nWidth = (int)W;
     params.nHeight = (int)H;
     params.nKernelSize = minSide - 4;  // the Gaussian's s + 4 samples fill the smallest side
     m_pSharpeningTools->Init(&params);
-    m_pSharpeningTools->SetBlurKernel(kernel, e, e);
+    if (!StopRequested()) m_pSharpeningTools->SetBlurKernel(kernel, e, e);
     std::free(kernel);
+    if (StopRequested()) return AbandonSetup();
 
     m_nInputWidth = width;
     m_nInputHeight = height;
@@ -270,6 +295,8 @@ int CSRVideoEngine2::UpscaleImage(CxImage* source, CxImage* target, char letter)
     const int iterations = m_nMagnification == 4 ? 8 : 2;
     const bool preBlend = m_nMagnification == 4;
     for (int i = 0; i < iterations; ++i) {
+        // Each iteration takes a tenth of a second to seconds at large sizes.
+        if (StopRequested()) return kFrameStopped;
         m_pDeconvEngine->SetBlurredImage(X);
         m_pDeconvEngine->Deconvolve(kDeconvolutionWeight);
         std::memcpy(X, m_pDeconvEngine->m_pResult, sizeof(double) * n);

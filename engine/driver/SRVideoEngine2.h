@@ -10,6 +10,8 @@
 // through the bridge functions (SRVideoEngineBridge.h). One thread at a time.
 #pragma once
 
+#include <atomic>
+
 class CVideoSRDeconvolutionEngine;
 class CImageSharpeningTools;
 class CxImage;
@@ -25,11 +27,13 @@ public:
         kInitTooLarge = 4,          // enlarged frame beyond what the engine can address
         kInitNoMemory = 5,          // the set-up and its frames need more memory than there is
         kInitBadSigma = 6,          // blur width not positive, or its kernel larger than the frame
+        kInitStopped = 8,           // the stop flag was set: nothing is held
     };
     // Results of ProcessFrame besides 0.
     enum FrameResult {
         kFrameNotSetUp = -1,  // no successful Init (nothing is written)
         kFrameNoMemory = -2,  // the frame's images could not be allocated (nothing is written)
+        kFrameStopped = -3,   // the stop flag was set before the frame was done (nothing is written)
     };
 
     CSRVideoEngine2();
@@ -39,13 +43,24 @@ public:
     // magnification, with a Gaussian blur of the given sigma. Any earlier
     // set-up is released first. Returns kInitOk, or an InitResult error after
     // which the driver takes no frame until the next successful Init.
+    // Between its steps (allocations, the transform plans, the kernels'
+    // spectra) it looks at the stop flag: once that is set it releases what
+    // it made and returns kInitStopped, and its remaining plans are made
+    // without measuring (SetFFTPlanningStop).
     int Init(int width, int height, int magnification, double sigma);
+
+    // Names the flag that Init and every frame look at between their steps
+    // (nullptr: none). Another thread may set it at any time; the flag must
+    // outlive the driver's use of it.
+    void SetStopFlag(const std::atomic<bool>* stop) { m_pStop = stop; }
+    bool StopRequested() const { return m_pStop && m_pStop->load(); }
 
     // Reads the input frame pixel buffer (width x height, bytes 0, 1, 2 of a
     // pixel as red, green, blue, rows padded to 4 bytes) and writes the
     // enlarged one (W x H, same layout, padding untouched). Mode 2 resizes
     // bilinearly, every other mode with the Lanczos filter. Returns 0, or a
-    // FrameResult error.
+    // FrameResult error; kFrameStopped when the stop flag is found set
+    // before a luma iteration.
     int ProcessFrame(const unsigned char* input, unsigned char* output, int mode);
 
     // The per-frame pipeline on two images: source of the input size, target
@@ -53,7 +68,8 @@ public:
     // filter ('A', 'D', 'E', 'F', 'G' pick the kit's cubic, B-spline, sinc,
     // Hamming and Mitchell filters; anything else bilinear). Returns 0, or
     // kFrameNoMemory when the resized copy cannot be made, kFrameNotSetUp
-    // before a set-up or for images of other sizes. The source is left as it
+    // before a set-up or for images of other sizes, kFrameStopped when the
+    // stop flag is set (the target is then left as it was). The source is left as it
     // was.
     int UpscaleImage(CxImage* source, CxImage* target, char letter);
 
@@ -84,6 +100,9 @@ public:
 
 private:
     void Release();
+    // Init's way out once the stop flag is set.
+    int AbandonSetup();
+    const std::atomic<bool>* m_pStop;
     void RestoreBorder(double* x, const double* from) const;
 
     CSRVideoEngine2(const CSRVideoEngine2&);

@@ -10,9 +10,13 @@
 // the row padding of the output. One thread at a time uses a handle;
 // different handles may be set up, used and released on different threads
 // at the same time (the engine makes and destroys its transform plans one
-// at a time, as the transform library requires).
+// at a time, as the transform library requires). The one thing another
+// thread may do is set the stop flag that the handle's user named
+// (SetSRVideoEngineStop), so that an abandoned set-up or frame ends early.
 // Plain C++ types only: Win32 units include this header.
 #pragma once
+
+#include <atomic>
 
 typedef void* SRVideoEngineHandle;
 
@@ -25,10 +29,14 @@ typedef void* SRVideoEngineHandle;
 #define SR_ENGINE_NO_MEMORY         5  // not enough memory for the set-up and its frames
 #define SR_ENGINE_BAD_SIGMA         6  // blur width not positive, or its kernel larger than the frame
 #define SR_ENGINE_NO_ENGINE         7  // null handle
+#define SR_ENGINE_STOPPED           8  // the stop flag was set: the set-up was abandoned, nothing is held
 
 // Result of ProcessSRVideoFrame when the frame's images could not be
 // allocated (nothing written).
 #define SR_ENGINE_FRAME_NO_MEMORY   (-2)
+// Result of ProcessSRVideoFrame when the stop flag was set before the frame
+// was done (nothing written).
+#define SR_ENGINE_FRAME_STOPPED     (-3)
 
 // The smallest width and height of an enlarged frame at a magnification of 2
 // or 4: 35 at x2, 45 at x4, the side of the sharpening Gaussian, which must
@@ -50,11 +58,22 @@ SRVideoEngineHandle CreateSRVideoEngine();
 // 21 s instead of 35 s; 644 x 484 at x4: about 29 s instead of 240 s).
 int InitSRVideoEngine(SRVideoEngineHandle engine, int width, int height, int magnification, double sigma, int mode);
 
+// Names a flag that another thread sets to stop the engine's work early
+// (nullptr: none; a null handle is ignored). Once the flag is set,
+// InitSRVideoEngine gives back what it made at its next step and returns
+// SR_ENGINE_STOPPED; its remaining transform plans are made without
+// measuring, so it returns within the plan in progress (at most about the
+// planning limit). ProcessSRVideoFrame returns SR_ENGINE_FRAME_STOPPED
+// before its next luma iteration, the output untouched. The flag must stay
+// valid while the engine uses it.
+void SetSRVideoEngineStop(SRVideoEngineHandle engine, const std::atomic<bool>* stop);
+
 // Enlarges one frame: mode 2 resizes bilinearly, every other mode with the
 // Lanczos filter (pass the mode given to InitSRVideoEngine). Returns 0; -1
 // when the handle, the input or the output is null, or the engine is not set
-// up; SR_ENGINE_FRAME_NO_MEMORY when memory for the frame runs out. On an
-// error the output is left untouched. Prints "time cost: <seconds>" on
+// up; SR_ENGINE_FRAME_NO_MEMORY when memory for the frame runs out;
+// SR_ENGINE_FRAME_STOPPED when the stop flag is set (SetSRVideoEngineStop).
+// On an error the output is left untouched. Prints "time cost: <seconds>" on
 // standard output for every frame enlarged.
 int ProcessSRVideoFrame(SRVideoEngineHandle engine, const unsigned char* input, unsigned char* output, int mode);
 

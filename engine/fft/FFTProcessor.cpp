@@ -28,7 +28,22 @@ std::recursive_mutex& PlannerLock() {
     return lock;
 }
 
+thread_local const std::atomic<bool>* t_planningStop = nullptr;
+
+// The flags of a plan made now on this thread.
+unsigned PlannerFlags() {
+    const std::atomic<bool>* stop = t_planningStop;
+    return stop && stop->load() ? (FFTW_ESTIMATE | FFTW_DESTROY_INPUT) : FFT_PLANNER_FLAGS;
+}
+
 }  // namespace
+
+void SetFFTPlanningStop(const std::atomic<bool>* stop) { t_planningStop = stop; }
+
+bool FFTPlanningStopped() {
+    const std::atomic<bool>* stop = t_planningStop;
+    return stop && stop->load();
+}
 
 void SetFFTPlanningTimeLimit(double seconds) { g_planningTimeLimit = seconds < 0 ? FFTW_NO_TIMELIMIT : seconds; }
 
@@ -110,7 +125,7 @@ bool CFFTR2CProcessor::Init(unsigned width, unsigned height, unsigned threads, i
     InitCommon(width, height, threads, type, n * sizeof(double), n * sizeof(fftw_complex));
     if (n != 0)
         m_plan = fftw_plan_dft_r2c_2d(static_cast<int>(height), static_cast<int>(width), static_cast<double*>(m_pInput),
-                                      static_cast<fftw_complex*>(m_pOutput), FFT_PLANNER_FLAGS);
+                                      static_cast<fftw_complex*>(m_pOutput), PlannerFlags());
     // The transform writes only the half spectrum; the rest of the output
     // buffer stays zero so that copying the whole buffer out is defined.
     if (n != 0) std::memset(m_pOutput, 0, n * sizeof(fftw_complex));
@@ -158,9 +173,9 @@ bool CFFTC2RProcessor::Init(unsigned width, unsigned height, unsigned threads, i
     const size_t n = PlaneElements(width, height);
     InitCommon(width, height, threads, type, n * sizeof(fftw_complex), n * sizeof(double));
     if (n != 0)
-        m_plan = fftw_plan_dft_c2r_2d(static_cast<int>(height), static_cast<int>(width),
-                                      static_cast<fftw_complex*>(m_pInput), static_cast<double*>(m_pOutput),
-                                      FFT_PLANNER_FLAGS);
+        m_plan =
+            fftw_plan_dft_c2r_2d(static_cast<int>(height), static_cast<int>(width),
+                                 static_cast<fftw_complex*>(m_pInput), static_cast<double*>(m_pOutput), PlannerFlags());
     FinishPlanning();
     return true;
 }
@@ -209,7 +224,7 @@ void CFFTC2CProcessor::InitC2C(unsigned width, unsigned height, unsigned threads
     if (n != 0)
         m_plan =
             fftw_plan_dft_2d(static_cast<int>(height), static_cast<int>(width), static_cast<fftw_complex*>(m_pInput),
-                             static_cast<fftw_complex*>(m_pOutput), sign, FFT_PLANNER_FLAGS);
+                             static_cast<fftw_complex*>(m_pOutput), sign, PlannerFlags());
     FinishPlanning();
 }
 

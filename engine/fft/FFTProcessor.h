@@ -22,6 +22,7 @@
 // FFTW's planner, which must not run on two threads at once.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include <fftw3.h>
@@ -66,6 +67,18 @@ const double FFT_PLANNING_TIME_LIMIT = 6.0;
 // value lifts it. For measurements: the engine keeps FFT_PLANNING_TIME_LIMIT
 // unless this is called.
 void SetFFTPlanningTimeLimit(double seconds);
+
+// Names, for the calling thread, a flag that cuts its planning short: while
+// the flag is set, the plans this thread makes are made without measuring
+// (FFTW_ESTIMATE: milliseconds instead of seconds). A set-up that is being
+// abandoned so gets through its remaining plans at once; a plan already
+// being measured when the flag is set runs to its end (at most the time
+// limit above). nullptr names none (the default). The flag must outlive the
+// thread's use of it.
+void SetFFTPlanningStop(const std::atomic<bool>* stop);
+// True when the flag named for the calling thread is set: a set-up that
+// plans on this thread is being abandoned, and ends at its next step.
+bool FFTPlanningStopped();
 
 class CFFTProcessor {
 public:

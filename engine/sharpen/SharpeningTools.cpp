@@ -50,7 +50,13 @@ int CImageSharpeningTools::Init(const SharpeningParams* params) {
     m_pPaddedGaussian = CreatePaddedGaussian(side, side, sigma, W, H);
 
     m_pForwardFFT = CreateFFTProcessor(W, H, FFT_R2C, 1);
-    m_pBackwardFFT = CreateFFTProcessor(W, H, FFT_C2R, 1);
+    if (!FFTPlanningStopped()) m_pBackwardFFT = CreateFFTProcessor(W, H, FFT_C2R, 1);
+    if (FFTPlanningStopped()) {  // abandoned: nothing stays
+        FftwFreeAndClear(m_pPaddedGaussian);
+        DeleteAndClear(m_pForwardFFT);
+        DeleteAndClear(m_pBackwardFFT);
+        return 0;
+    }
 
     m_pGaussianSpectrum = AllocSpectrum(static_cast<size_t>(W) * H);
     m_pForwardFFT->TransformCentredKernel(m_pPaddedGaussian, m_pGaussianSpectrum);

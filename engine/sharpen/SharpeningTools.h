@@ -27,6 +27,9 @@ public:
     // objects. W and H must be at least s + 4: a Gaussian that does not fit
     // is refused, and the tools then keep only the plane size (Sharpen and
     // ApplyBlurKernel copy their source). A second Init is ignored. Returns 0.
+    // When the calling thread's planning stop is found set between its
+    // transform plans (SetFFTPlanningStop), the tools are left as before
+    // Init, with nothing allocated.
     int Init(const SharpeningParams* params);
 
     // Prepares the spectrum of the blur kernel (kernelWidth x kernelHeight,
