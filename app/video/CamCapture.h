@@ -78,7 +78,7 @@ public:
     // What an AVI file's header states about its video frames, as it
     // states them, for telling the user why a video cannot be read.
     struct StatedFormat {
-        bool isAvi = false;      // an AVI file with a video stream
+        bool isAvi = false;       // an AVI file with a video stream
         bool statesSize = false;  // a frame size is stated (not 0 x 0)
         int width = 0;            // as stated: may be 0 or negative
         int height = 0;

@@ -62,8 +62,8 @@ CString TooLittleRoom(const CString& strFolder, long long needed, const char* ps
     long long free = FreeBytesInFolder(strFolder);
     if (free < 0 || free >= needed) return CString();
     CString text;
-    text.Format("only %s %s free on its disk, and %s needs %s", (LPCSTR)Bytes(free), free == 1 ? "is" : "are",
-                pszWhat, (LPCSTR)Bytes(needed));
+    text.Format("only %s %s free on its disk, and %s needs %s", (LPCSTR)Bytes(free), free == 1 ? "is" : "are", pszWhat,
+                (LPCSTR)Bytes(needed));
     return text;
 }
 
@@ -206,15 +206,15 @@ int DecideOutputPlace(const OutputRequest& r) {
         }
         text.Format("The output file \"%s\" already exists. Replace it?", (LPCSTR)r.strAviPath);
         return AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES ? kOutputAviFile
-                                                                                       : kOutputChooseAgain;
+                                                                                        : kOutputChooseAgain;
     }
 
     CString place;
     place.Format("The AVI file \"%s\" cannot be made: %s.", (LPCSTR)r.strAviPath, (LPCSTR)whyNoAvi);
     const CString whyNoImages = WhyNoImages(r);
     if (!whyNoImages.IsEmpty()) {
-        text.Format("%s The image sequence cannot be saved instead either: %s. %s", (LPCSTR)place,
-                    (LPCSTR)whyNoImages, kChooseAgain);
+        text.Format("%s The image sequence cannot be saved instead either: %s. %s", (LPCSTR)place, (LPCSTR)whyNoImages,
+                    kChooseAgain);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return kOutputChooseAgain;
     }

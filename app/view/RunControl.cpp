@@ -44,9 +44,7 @@ CString ImageStem(const CQelView& view) {
 // The name of frame nFrame's image (from 0) in the BMP series: the stem, the
 // number in at least five digits, ".bmp". The run writes only names
 // shorter than kPartSize.
-CString ImageName(const CQelView& view, int nFrame) {
-    return SeriesImageName(ImageStem(view), nFrame);
-}
+CString ImageName(const CQelView& view, int nFrame) { return SeriesImageName(ImageStem(view), nFrame); }
 
 // Why a run ended at a frame (counted from 1): "The run was stopped at
 // frame N: <why>. The frames before it were kept."
@@ -778,9 +776,8 @@ BOOL CQelView::WriteOutputFrame() {
     } else if (m_nOutputMode == 2) {
         CString name = ImageName(*this, (int)m_nFramesDone);
         if (name.GetLength() >= (int)kPartSize) {
-            strReason.Format(
-                "The run was stopped: the name of image %d would be longer than %d characters. %s",
-                (int)m_nFramesDone, kPartChars, (LPCSTR)KeptText(m_nFramesDone, "image"));
+            strReason.Format("The run was stopped: the name of image %d would be longer than %d characters. %s",
+                             (int)m_nFramesDone, kPartChars, (LPCSTR)KeptText(m_nFramesDone, "image"));
         } else if (SaveFrameImage(name, m_pOutputImage)) {
             return TRUE;
         } else {
