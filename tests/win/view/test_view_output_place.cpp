@@ -133,6 +133,7 @@ void PlaceCannotTakeAvi(const std::string& base, const PlaceCase& c, int index) 
     if (!j.box) return;
     ZCHECK(j.beforeSetUp, what + ": before any set-up (no worker, no progress)");
     ZCHECK(j.ms < 1000, what + ": within a second of OK (" + std::to_string(j.ms) + " ms)");
+    std::printf("%s: the message came %u ms after OK\n", c.what, (unsigned)j.ms);
     ZCHECK(Says(j.text, "\"" + output + "\" cannot be made") && Says(j.text, c.reason),
            what + ": the message says what is wrong with the place (" + j.text + ")");
     ZCHECK(Says(j.text, "saved as images instead") && Says(j.text, folder.substr(0, folder.size() - 1)) &&
@@ -282,8 +283,8 @@ std::vector<WCHAR> Wide(const std::string& s, std::initializer_list<WCHAR> more 
     return w;
 }
 
-// A name of characters outside the code page is told as the cause; a name
-// of é opens.
+// A name of characters outside the code page is told as the cause, for the
+// video and for the output chosen with "..."; a name of é opens.
 void NameOutsideCodePage(const std::string& base) {
     const std::string folder = ClipFolder(base, "names");
     // 视频测试.avi
@@ -308,10 +309,25 @@ void NameOutsideCodePage(const std::string& base) {
     ZCHECK(CopyFileA((folder + "clip.avi").c_str(), accented.c_str(), FALSE), "a video named vidéo.avi");
     HWND setting = OpenVideo(accented);
     ZCHECK(setting != nullptr, "a name of é opens");
-    if (setting) {
-        winui::PressButton(setting, IDCANCEL);
-        winui::WaitGone(setting);
+    if (!setting) return;
+    const std::string preset = winui::ItemText(setting, IDC_EDIT_OUTPUT_FILE);
+    winui::Click(setting, IDC_BUTTON_BROWSE);
+    HWND save = winui::WaitOwnedDialog(setting);
+    HWND saveBox = save ? winui::FileNameBox(save) : nullptr;
+    ZCHECK(saveBox != nullptr, "\"...\" shows the save dialog");
+    if (saveBox) {
+        SendMessageW(saveBox, WM_SETTEXT, 0, (LPARAM)chinese.data());
+        winui::PressButton(save, IDOK);
+        winui::WaitGone(save);
+        HWND message = winui::WaitOwnedDialog(setting);
+        const std::string said = message ? winui::StaticTexts(message) : std::string();
+        ZCHECK(Says(said, "The output file's name") && Says(said, "holds characters that this program cannot take"),
+               "an output name of such characters is told as such (" + said + ")");
+        if (message) Answer(message, IDOK);
+        ZCHECK_EQ(preset, winui::ItemText(setting, IDC_EDIT_OUTPUT_FILE), "and the output path stays as it was");
     }
+    winui::PressButton(setting, IDCANCEL);
+    winui::WaitGone(setting);
 }
 
 // Output off in one run; "..." in the next ticks it, and that run writes.
