@@ -225,22 +225,26 @@ int DecideOutputPlace(const OutputRequest& r) {
         "Press OK to save the images, or Cancel to choose another output file.",
         (LPCSTR)place, (LPCSTR)folder, (LPCSTR)first);
     if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return kOutputChooseAgain;
+    return AskReplaceImages(r) ? kOutputImages : kOutputChooseAgain;
+}
 
+BOOL AskReplaceImages(const OutputRequest& r) {
+    CString text;
     const ExistingImages existing = FindExistingImages(r);
     if (!existing.strReadOnly.IsEmpty()) {
         text.Format("The image \"%s\" is there already and is marked read-only: it is not replaced. %s",
                     (LPCSTR)existing.strReadOnly, kChooseAgain);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return kOutputChooseAgain;
+        return FALSE;
     }
-    if (existing.nCount > 0) {
-        if (existing.nCount == 1)
-            text.Format("An image of the sequence %s and on is there already in \"%s\". Replace it?", (LPCSTR)first,
-                        (LPCSTR)folder);
-        else
-            text.Format("%d images of the sequence %s and on are there already in \"%s\". Replace them?",
-                        existing.nCount, (LPCSTR)first, (LPCSTR)folder);
-        if (AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES) return kOutputChooseAgain;
-    }
-    return kOutputImages;
+    if (existing.nCount == 0) return TRUE;
+    const CString folder = FolderForCalls(r.strImageFolder);
+    const CString first = SeriesImageName(r.strImageStem, 0).Mid(r.strImageFolder.GetLength());
+    if (existing.nCount == 1)
+        text.Format("An image of the sequence %s and on is there already in \"%s\". Replace it?", (LPCSTR)first,
+                    (LPCSTR)folder);
+    else
+        text.Format("%d images of the sequence %s and on are there already in \"%s\". Replace them?", existing.nCount,
+                    (LPCSTR)first, (LPCSTR)folder);
+    return AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) == IDYES;
 }

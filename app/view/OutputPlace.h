@@ -50,6 +50,11 @@ BOOL CanWriteInFolder(const CString& strFolder);
 // makes, or kOutputChooseAgain.
 int DecideOutputPlace(const OutputRequest& request);
 
+// Before the run writes the image series: when images of it are there
+// already, tells of one marked read-only (FALSE) or asks whether to
+// replace them (No, the default: FALSE). TRUE when nothing is there.
+BOOL AskReplaceImages(const OutputRequest& request);
+
 // TRUE when a path that a narrow file dialog gave lost characters of its
 // name on the way (they come as '?', which no file name holds).
 BOOL NameLostCharacters(const CString& strPath);

@@ -57,6 +57,20 @@ CString StoppedAtFrame(int nFrame, const char* pszWhy, Args&&... args) {
     return text;
 }
 
+// The facts of the run's output, for judging its place.
+OutputRequest OutputRequestOf(const CQelView& view) {
+    OutputRequest request;
+    request.strAviPath = view.m_dlgSetting.m_strOutputFile;
+    request.strImageFolder = CString(view.m_szDrive) + view.m_szDir;
+    request.strImageStem = ImageStem(view);
+    request.nFrameCount = view.m_nFrameCount;
+    request.nAviWidth = view.m_nOutputWidth / 4 * 4;
+    request.nAviHeight = view.m_nOutputHeight;
+    request.nImageWidth = view.m_nOutputWidth;
+    request.nImageHeight = view.m_nOutputHeight;
+    return request;
+}
+
 // What a run that stopped after nDone frames kept: "The 3 images written
 // before it were kept.", "No image was written."
 CString KeptText(int nDone, const char* pszWhat) {
@@ -343,16 +357,7 @@ BOOL CQelView::AskSettings() {
             AfxMessageBox("The output file is the input video itself. Choose another output file.", MB_OK);
             return FALSE;
         }
-        OutputRequest request;
-        request.strAviPath = m_dlgSetting.m_strOutputFile;
-        request.strImageFolder = CString(m_szDrive) + m_szDir;
-        request.strImageStem = ImageStem(*this);
-        request.nFrameCount = m_nFrameCount;
-        request.nAviWidth = m_nOutputWidth / 4 * 4;
-        request.nAviHeight = m_nOutputHeight;
-        request.nImageWidth = m_nOutputWidth;
-        request.nImageHeight = m_nOutputHeight;
-        const int nPlanned = DecideOutputPlace(request);
+        const int nPlanned = DecideOutputPlace(OutputRequestOf(*this));
         if (nPlanned != kOutputChooseAgain) {
             m_nPlannedOutput = nPlanned;
             return TRUE;
@@ -427,6 +432,15 @@ BOOL CQelView::OpenOutput(CString& strRefusal) {
         strText.Format("%s The enlarged frames are saved as images instead, in the video's folder \"%s\": %s and on.",
                        (LPCSTR)strPlace, (LPCSTR)strFolder, (LPCSTR)strFirst + strFolder.GetLength());
         AfxMessageBox(strText, MB_OK);
+    }
+    // Found out only now (no encoder, or the place changed since the
+    // settings' OK): images of an earlier run are still replaced only when
+    // the user says so.
+    if (!AskReplaceImages(OutputRequestOf(*this))) {
+        strRefusal =
+            "The run was stopped before its first frame: the images already there were not replaced. "
+            "Choose another output file with File > Open.";
+        return FALSE;
     }
     m_nOutputMode = 2;
     return TRUE;
