@@ -160,7 +160,7 @@ CString UnreadableVideoText(const CString& strPath, BOOL bOpened) {
     } else if (bAvi && UndecodablePixels(format)) {
         text.Format(
             "%s Its frames are uncompressed pixels of %d bits each, a pixel form that cannot be decoded: "
-            "uncompressed frames can be read with 8, 16, 24 or 32 bits a pixel.",
+            "uncompressed frames can be read with 1, 2, 4, 8, 16, 24 or 32 bits a pixel.",
             kFailLoad, format.bitCount);
     } else {
         text = kFailLoad;
