@@ -43,9 +43,10 @@ BOOL CDialogSetting::IsUsableOutputPath(const CString& path) {
 }
 
 // "...": the controls are saved into the members first, so that a file
-// chosen here comes back with the rest of the dialog as the user left it. A
-// path the run could not write is refused with a message and the path
-// stays as it was.
+// chosen here comes back with the rest of the dialog as the user left it,
+// and "Output file:" ticked: a file chosen is a file to write. A path the
+// run could not write is refused with a message and the path stays as it
+// was.
 void CDialogSetting::OnBrowseOutputFile() {
     UpdateData(TRUE);
 
@@ -62,6 +63,19 @@ void CDialogSetting::OnBrowseOutputFile() {
         AfxMessageBox(strMessage, MB_OK);
         return;
     }
+    // The dialog hands names over in the Windows code page: a character
+    // outside it comes as '?', which no file name holds.
+    if (strPath.Find('?', strPath.Left(4) == "\\\\?\\" ? 4 : 0) >= 0) {
+        CString strMessage;
+        strMessage.Format(
+            "The output file's name \"%s\" holds characters that this program cannot take in a file name "
+            "(each '?' stands for one): only those of the Windows code page 1252 are taken. Choose another "
+            "name.",
+            (LPCSTR)strPath);
+        AfxMessageBox(strMessage, MB_OK);
+        return;
+    }
     m_strOutputFile = strPath;
+    m_bSaveOutput = TRUE;
     UpdateData(FALSE);
 }

@@ -52,6 +52,8 @@ uint32_t Le32(const unsigned char* p) {
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+int Le16(const unsigned char* p) { return p[0] | p[1] << 8; }
+
 bool Is(const unsigned char* p, const char* fourcc) { return std::equal(p, p + 4, fourcc); }
 
 // A chunk name: four letters, digits or spaces.
@@ -74,6 +76,8 @@ void ReadHeaderList(const std::vector<unsigned char>& list, AviLayout* layout) {
     int stream = 0;
     long long mainFrames = 0;
     int mainWidth = 0, mainHeight = 0;
+    int32_t mainStatedWidth = 0, mainStatedHeight = 0;
+    bool formatStatesSize = false;
     for (size_t pos = 4; pos + 8 <= list.size();) {  // after the list type
         const unsigned char* chunk = list.data() + pos;
         const uint32_t size = Le32(chunk + 4);
@@ -83,6 +87,8 @@ void ReadHeaderList(const std::vector<unsigned char>& list, AviLayout* layout) {
             mainFrames = Le32(list.data() + body + 16);
             mainWidth = static_cast<int>(std::min<uint32_t>(Le32(list.data() + body + 32), INT32_MAX));
             mainHeight = static_cast<int>(std::min<uint32_t>(Le32(list.data() + body + 36), INT32_MAX));
+            mainStatedWidth = static_cast<int32_t>(Le32(list.data() + body + 32));
+            mainStatedHeight = static_cast<int32_t>(Le32(list.data() + body + 36));
         } else if (Is(chunk, "LIST") && bodyEnd - body >= 4 && Is(list.data() + body, "strl")) {
             bool video = false;
             for (size_t at = body + 4; at + 8 <= bodyEnd;) {
@@ -102,6 +108,15 @@ void ReadHeaderList(const std::vector<unsigned char>& list, AviLayout* layout) {
                         layout->declaredWidth = width;
                         layout->declaredHeight = std::abs(height);  // negative: rows top first
                     }
+                    if (width != 0 || height != 0) {
+                        formatStatesSize = true;
+                        layout->statedWidth = width;
+                        layout->statedHeight = height == INT32_MIN ? height : std::abs(height);
+                    }
+                    if (innerEnd - innerBody >= 20) {
+                        layout->formatBitCount = Le16(list.data() + innerBody + 14);
+                        layout->formatCompression = Le32(list.data() + innerBody + 16);
+                    }
                 }
                 at = innerBody + static_cast<size_t>(std::min<long long>(Padded(innerSize), bodyEnd - innerBody));
             }
@@ -110,6 +125,13 @@ void ReadHeaderList(const std::vector<unsigned char>& list, AviLayout* layout) {
         pos = body + static_cast<size_t>(std::min<long long>(Padded(size), list.size() - body));
     }
     if (layout->declaredFrames == 0) layout->declaredFrames = mainFrames;
+    if (formatStatesSize) {
+        layout->statesSize = true;
+    } else if (mainStatedWidth != 0 || mainStatedHeight != 0) {
+        layout->statesSize = true;
+        layout->statedWidth = mainStatedWidth;
+        layout->statedHeight = mainStatedHeight;
+    }
     if (layout->declaredWidth == 0 && mainWidth > 0 && mainHeight > 0) {
         layout->declaredWidth = mainWidth;
         layout->declaredHeight = mainHeight;

@@ -18,6 +18,19 @@ struct AviLayout {
     // states one.
     int declaredWidth = 0;
     int declaredHeight = 0;
+    // The frame size as the header states it, whether or not it is a size
+    // at all: the video stream's format (a negative height, rows top first,
+    // without its sign), else the main header's (its fields read as signed,
+    // as a writer that stored -96 meant them). statesSize is false when
+    // neither states one (both fields 0).
+    bool statesSize = false;
+    int statedWidth = 0;
+    int statedHeight = 0;
+    // The video stream format's pixel form: its compression code (0 for
+    // uncompressed pixels, else four characters, the first in the lowest
+    // byte) and its bits a pixel; 0 and 0 when the format holds none.
+    unsigned formatCompression = 0;
+    int formatBitCount = 0;
     // The video stream's length in frames, else the main header's total; 0
     // when neither states one. Writers that leave gaps count the empty
     // frames of the gaps too.

@@ -303,6 +303,18 @@ bool CCamCapture::GetDeclaredFrameSize(const char* file, int& width, int& height
     return true;
 }
 
+bool CCamCapture::GetStatedFormat(const char* file, StatedFormat& format) {
+    AviLayout layout;
+    if (!file || !ReadAviLayout(HostPathFromWin32(file), &layout)) return false;
+    format.isAvi = true;
+    format.statesSize = layout.statesSize;
+    format.width = layout.statedWidth;
+    format.height = layout.statedHeight;
+    format.compression = layout.formatCompression;
+    format.bitCount = layout.formatBitCount;
+    return true;
+}
+
 void CCamCapture::Release() {
     if (!m_pCapture) return;
     CamCaptureHandle* handle = m_pCapture;

@@ -75,6 +75,20 @@ public:
     // not an AVI). The path is taken as Init takes it; no capture is needed.
     static bool GetDeclaredFrameSize(const char* file, int& width, int& height);
 
+    // What an AVI file's header states about its video frames, as it
+    // states them, for telling the user why a video cannot be read.
+    struct StatedFormat {
+        bool isAvi = false;       // an AVI file with a video stream
+        bool statesSize = false;  // a frame size is stated (not 0 x 0)
+        int width = 0;            // as stated: may be 0 or negative
+        int height = 0;
+        unsigned compression = 0;  // 0: uncompressed pixels; else four characters, the first in the lowest byte
+        int bitCount = 0;          // bits a pixel
+    };
+    // False, the output untouched, for a file that is not an AVI with a
+    // video stream. The path is taken as Init takes it.
+    static bool GetStatedFormat(const char* file, StatedFormat& format);
+
     // Closes the capture; does nothing when nothing is open.
     void Release();
 

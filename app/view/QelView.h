@@ -185,6 +185,10 @@ public:
     // Why the last run ended early, for the message the window thread
     // shows; written by the worker under the frame lock.
     CString m_strRunFailure;
+    // What the run writes, as the settings dialog's OK decided it before
+    // the engine's set-up (an OutputKind of OutputPlace.h): File > Open's
+    // output is made to it once the engine is set up.
+    int m_nPlannedOutput = 0;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnInitialUpdate() override;

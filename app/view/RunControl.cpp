@@ -10,6 +10,7 @@
 
 #include "app/shell/MainFrm.h"
 #include "app/video/HostPath.h"
+#include "app/view/OutputPlace.h"
 
 namespace {
 
@@ -28,25 +29,22 @@ const int kRateFrames = 5;
 // or frame number.
 const char kOutputSuffix[] = "_output";
 
-// Frame numbers of BMP names have at least this many digits.
-const int kMinFrameDigits = 5;
-
 const char kNoFrameMemory[] = "The run was stopped: there is not enough memory for its frames.";
 
 // How long the worker waits for the view to paint a frame before it goes on
 // with the next one.
 const DWORD kPaintWaitMs = 250;
 
-// The name of frame nFrame's image (from 0) in the BMP series: the video's
-// drive, folder and name, "_output", the number in at least
-// kMinFrameDigits digits, ".bmp". The run writes only names shorter than
-// kPartSize.
-CString ImageName(const CQelView& view, int nFrame) {
-    CString name;
-    name.Format("%s%s%s%s%0*d%s", view.m_szDrive, view.m_szDir, view.m_szFname, kOutputSuffix, kMinFrameDigits, nFrame,
-                ".bmp");
-    return name;
+// The BMP series' names up to their number: the video's drive, folder and
+// name, "_output".
+CString ImageStem(const CQelView& view) {
+    return CString(view.m_szDrive) + view.m_szDir + view.m_szFname + kOutputSuffix;
 }
+
+// The name of frame nFrame's image (from 0) in the BMP series: the stem, the
+// number in at least five digits, ".bmp". The run writes only names
+// shorter than kPartSize.
+CString ImageName(const CQelView& view, int nFrame) { return SeriesImageName(ImageStem(view), nFrame); }
 
 // Why a run ended at a frame (counted from 1): "The run was stopped at
 // frame N: <why>. The frames before it were kept."
@@ -56,6 +54,33 @@ CString StoppedAtFrame(int nFrame, const char* pszWhy, Args&&... args) {
     text.Format("The run was stopped at frame %d: ", nFrame);
     text.AppendFormat(pszWhy, std::forward<Args>(args)...);
     text += ". The frames before it were kept.";
+    return text;
+}
+
+// The facts of the run's output, for judging its place.
+OutputRequest OutputRequestOf(const CQelView& view) {
+    OutputRequest request;
+    request.strAviPath = view.m_dlgSetting.m_strOutputFile;
+    request.strImageFolder = CString(view.m_szDrive) + view.m_szDir;
+    request.strImageStem = ImageStem(view);
+    request.nFrameCount = view.m_nFrameCount;
+    request.nAviWidth = view.m_nOutputWidth / 4 * 4;
+    request.nAviHeight = view.m_nOutputHeight;
+    request.nImageWidth = view.m_nOutputWidth;
+    request.nImageHeight = view.m_nOutputHeight;
+    return request;
+}
+
+// What a run that stopped after nDone frames kept: "The 3 images written
+// before it were kept.", "No image was written."
+CString KeptText(int nDone, const char* pszWhat) {
+    CString text;
+    if (nDone == 0)
+        text.Format("No %s was written.", pszWhat);
+    else if (nDone == 1)
+        text.Format("The 1 %s written before it was kept.", pszWhat);
+    else
+        text.Format("The %d %ss written before it were kept.", nDone, pszWhat);
     return text;
 }
 
@@ -119,12 +144,42 @@ std::atomic<int> g_nRunEngines{0};
 // How often a new run looks whether ended runs' engines have let go.
 const DWORD kEngineWaitStepMs = 10;
 
-// TRUE when a file can be made in the folder (a file is made and removed).
-BOOL CanWriteInFolder(const CString& folder) {
-    char probe[MAX_PATH];
-    if (!::GetTempFileNameA(folder.IsEmpty() ? "." : (LPCSTR)folder, "zrn", 0, probe)) return FALSE;
-    ::DeleteFileA(probe);
-    return TRUE;
+// Uncompressed frames (no compression code, or one that names plain
+// pixels) of a pixel size the video library has no form for.
+bool UndecodablePixels(const CCamCapture::StatedFormat& format) {
+    const unsigned kRgb = 0x20424752, kDib = 0x20424944, kRaw = 0x20574152;  // "RGB ", "DIB ", "RAW "
+    const bool plain = format.compression == 0 || format.compression == 3 || format.compression == kRgb ||
+                       format.compression == kDib || format.compression == kRaw;
+    const int b = format.bitCount;
+    return plain && b != 0 && b != 1 && b != 2 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32;
+}
+
+// Why a video that the reader did not open, or opened without a frame
+// size, cannot be used.
+CString UnreadableVideoText(const CString& strPath, BOOL bOpened) {
+    CString text;
+    CCamCapture::StatedFormat format;
+    const BOOL bAvi = CCamCapture::GetStatedFormat((LPCSTR)strPath, format);
+    if (bAvi && format.statesSize && (format.width <= 0 || format.height <= 0)) {
+        text.Format("The video declares frames of %d x %d pixels, which is not a valid size: it cannot be read.",
+                    format.width, format.height);
+        return text;
+    }
+    int nWidth = 0, nHeight = 0;
+    const BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nWidth, nHeight);
+    if (bDeclared && (bOpened || BeyondDecoderLimit(nWidth, nHeight))) {
+        text.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", nWidth, nHeight);
+    } else if (bOpened) {
+        text = "The video cannot be read: the size of its frames is not known.";
+    } else if (bAvi && UndecodablePixels(format)) {
+        text.Format(
+            "%s Its frames are uncompressed pixels of %d bits each, a pixel form that cannot be decoded: "
+            "uncompressed frames can be read with 1, 2, 4, 8, 16, 24 or 32 bits a pixel.",
+            kFailLoad, format.bitCount);
+    } else {
+        text = kFailLoad;
+    }
+    return text;
 }
 
 }  // namespace
@@ -229,6 +284,19 @@ BOOL CQelView::ChooseInputFile(CString& strPath) {
         AfxMessageBox(strText, MB_OK);
         return FALSE;
     }
+    // The dialog hands names over in the Windows code page: a character
+    // outside it comes as '?', and no file has that name.
+    if (NameLostCharacters(strPath)) {
+        CString strText;
+        strText.Format(
+            "The video's name \"%s\" holds characters that this program cannot take in a file name (each '?' "
+            "stands for one): only those of the Windows code page 1252 are taken. The video itself may be "
+            "fine: give it a name of such characters, or copy it to one, and open it again; nothing has "
+            "changed.",
+            (LPCSTR)strPath);
+        AfxMessageBox(strText, MB_OK);
+        return FALSE;
+    }
     return TRUE;
 }
 
@@ -252,18 +320,10 @@ void CQelView::EndRun() {
 BOOL CQelView::OpenInput(const CString& strPath) {
     const BOOL bOpened = m_camCapture.Init((LPCSTR)strPath);
     if (!bOpened || m_camCapture.GetFrameWidth() <= 0 || m_camCapture.GetFrameHeight() <= 0) {
-        // Not opened, or opened without a frame size: the library cannot
-        // decode frames of the size the file declares.
+        // Not opened, or opened without a frame size: the file's header
+        // tells why, where it can.
         m_camCapture.Release();
-        int nWidth = 0, nHeight = 0;
-        BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nWidth, nHeight);
-        CString strText(kFailLoad);
-        if (bDeclared && (bOpened || BeyondDecoderLimit(nWidth, nHeight)))
-            strText.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", nWidth,
-                           nHeight);
-        else if (bOpened)
-            strText = "The video cannot be read: the size of its frames is not known.";
-        AfxMessageBox(strText, MB_OK);
+        AfxMessageBox(UnreadableVideoText(strPath, bOpened), MB_OK);
         return FALSE;
     }
     m_strInputPath = strPath;
@@ -284,26 +344,35 @@ BOOL CQelView::OpenInput(const CString& strPath) {
 }
 
 // The settings dialog; on OK its values become the run's magnification,
-// mode and enlarged size. FALSE when it was not confirmed, or when the
-// output would overwrite the input.
+// mode and enlarged size, and the output's place is judged (OutputPlace.h):
+// when the user chooses again, the dialog shows again. FALSE when it was
+// not confirmed, or when the output would overwrite the input.
 BOOL CQelView::AskSettings() {
-    if (m_dlgSetting.DoModal() != IDOK) return FALSE;
+    for (;;) {
+        if (m_dlgSetting.DoModal() != IDOK) return FALSE;
 
-    if (m_dlgSetting.m_nMagnification == 0)
-        m_dMagnification = 2.0;
-    else if (m_dlgSetting.m_nMagnification == 1)
-        m_dMagnification = 4.0;
-    m_nMode = m_dlgSetting.m_bSpeedFirst ? 2 : 1;
+        if (m_dlgSetting.m_nMagnification == 0)
+            m_dMagnification = 2.0;
+        else if (m_dlgSetting.m_nMagnification == 1)
+            m_dMagnification = 4.0;
+        m_nMode = m_dlgSetting.m_bSpeedFirst ? 2 : 1;
 
-    m_nOutputWidth = (int)(m_camCapture.GetFrameWidth() * m_dMagnification + 0.99);
-    m_nOutputHeight = (int)(m_camCapture.GetFrameHeight() * m_dMagnification + 0.99);
+        m_nOutputWidth = (int)(m_camCapture.GetFrameWidth() * m_dMagnification + 0.99);
+        m_nOutputHeight = (int)(m_camCapture.GetFrameHeight() * m_dMagnification + 0.99);
 
-    // Writing over the video being read would destroy it.
-    if (m_dlgSetting.m_bSaveOutput && IsSameFile(m_dlgSetting.m_strOutputFile, m_strInputPath)) {
-        AfxMessageBox("The output file is the input video itself. Choose another output file.", MB_OK);
-        return FALSE;
+        m_nPlannedOutput = kOutputNothing;
+        if (!m_dlgSetting.m_bSaveOutput) return TRUE;
+        // Writing over the video being read would destroy it.
+        if (IsSameFile(m_dlgSetting.m_strOutputFile, m_strInputPath)) {
+            AfxMessageBox("The output file is the input video itself. Choose another output file.", MB_OK);
+            return FALSE;
+        }
+        const int nPlanned = DecideOutputPlace(OutputRequestOf(*this));
+        if (nPlanned != kOutputChooseAgain) {
+            m_nPlannedOutput = nPlanned;
+            return TRUE;
+        }
     }
-    return TRUE;
 }
 
 // The progress dialog, centred, with its bar at 0, shown before the run's
@@ -333,8 +402,13 @@ void CQelView::SetProgressMarquee(BOOL bOn) {
 // Chooses the output mode and creates the AVI writer; FALSE, with the
 // message in strRefusal, when no output the user asked for can be written.
 BOOL CQelView::OpenOutput(CString& strRefusal) {
-    if (!m_dlgSetting.m_bSaveOutput) {
+    if (!m_dlgSetting.m_bSaveOutput || m_nPlannedOutput == kOutputNothing) {
         m_nOutputMode = 0;
+        return TRUE;
+    }
+    // The images were chosen, and their place judged, at the settings' OK.
+    if (m_nPlannedOutput == kOutputImages) {
+        m_nOutputMode = 2;
         return TRUE;
     }
     std::string strReason;
@@ -381,6 +455,15 @@ BOOL CQelView::OpenOutput(CString& strRefusal) {
         strText.Format("%s The enlarged frames are saved as images instead, in the video's folder \"%s\": %s and on.",
                        (LPCSTR)strPlace, (LPCSTR)strFolder, (LPCSTR)strFirst + strFolder.GetLength());
         AfxMessageBox(strText, MB_OK);
+    }
+    // Found out only now (no encoder, or the place changed since the
+    // settings' OK): images of an earlier run are still replaced only when
+    // the user says so.
+    if (!AskReplaceImages(OutputRequestOf(*this))) {
+        strRefusal =
+            "The run was stopped before its first frame: the images already there were not replaced. "
+            "Choose another output file with File > Open.";
+        return FALSE;
     }
     m_nOutputMode = 2;
     return TRUE;
@@ -767,24 +850,25 @@ BOOL CQelView::WriteOutputFrame() {
         if (m_aviWriter.WriteFrameAsIplImage(m_pWriterImage)) return TRUE;
         // The writer refuses a frame when the disk could not take it and the
         // file's index; the file is then finished with the frames before it.
+        // A file that got no frame is removed when the writer is released.
         strReason.Format(
             "The run was stopped: frame %d could not be written to the AVI file \"%s\" "
-            "because the disk is full. The frames written before it were kept.",
-            (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile);
+            "because the disk is full. %s",
+            (int)m_nFramesDone + 1, (LPCSTR)m_dlgSetting.m_strOutputFile,
+            m_nFramesDone == 0 ? "No frame was written, and the file was removed."
+                               : (LPCSTR)KeptText(m_nFramesDone, "frame"));
     } else if (m_nOutputMode == 2) {
         CString name = ImageName(*this, (int)m_nFramesDone);
         if (name.GetLength() >= (int)kPartSize) {
-            strReason.Format(
-                "The run was stopped: the name of image %d would be longer than %d characters. "
-                "The images written before it were kept.",
-                (int)m_nFramesDone, kPartChars);
+            strReason.Format("The run was stopped: the name of image %d would be longer than %d characters. %s",
+                             (int)m_nFramesDone, kPartChars, (LPCSTR)KeptText(m_nFramesDone, "image"));
         } else if (SaveFrameImage(name, m_pOutputImage)) {
             return TRUE;
         } else {
             strReason.Format(
                 "The run was stopped: the image \"%s\" could not be written (the folder cannot "
-                "be written or the disk is full). The images written before it were kept.",
-                (LPCSTR)name);
+                "be written or the disk is full). %s",
+                (LPCSTR)name, (LPCSTR)KeptText(m_nFramesDone, "image"));
         }
     } else {
         return TRUE;

@@ -310,3 +310,72 @@ TEST(ReaderFailures, DeclaredFrameSizeEvenWhereTheLibraryRefusesIt) {
     int width = 0, height = 0;
     EXPECT_FALSE(CCamCapture::GetDeclaredFrameSize(nullptr, width, height));
 }
+
+TEST(ReaderFailures, StatedFormatAsTheHeaderStatesIt) {
+    // What the header states, for telling why a video cannot be read: a
+    // width of -96 stays -96 (the main header's unsigned field read as
+    // signed), a top-first height counts as rows, and the pixel form of
+    // uncompressed frames is their bits a pixel.
+    TempDir dir;
+    const std::string raw = dir.File("raw.avi");
+    Ffmpeg("-f lavfi -i testsrc=s=64x48:r=10:d=0.3 -c:v rawvideo -pix_fmt bgr24 \"" + raw + "\"");
+    const std::string rgb48 = dir.File("rgb48.avi");
+    Ffmpeg("-f lavfi -i testsrc=s=64x48:r=10:d=0.3 -c:v rawvideo -pix_fmt rgb48le \"" + rgb48 + "\"");
+    const std::string mp42 = dir.File("mp42.avi");
+    MakeVideo(mp42, 96, 64, 3, "MP42");
+
+    auto patched = [&](const std::string& from, const char* what, std::function<void(Bytes&)> patch) {
+        Bytes b = ReadBytes(from);
+        patch(b);
+        const std::string path = dir.File(std::string(what) + ".avi");
+        WriteBytes(path, b);
+        return path;
+    };
+    const uint32_t minus96 = static_cast<uint32_t>(-96);
+    const struct {
+        std::string path;
+        int width, height;
+        unsigned compression;
+        int bitCount;
+        bool opens;
+    } cases[] = {
+        {raw, 64, 48, 0, 24, true},
+        {rgb48, 64, 48, 0, 48, false},
+        {mp42, 96, 64, 0x3234504D, 24, true},
+        {patched(mp42, "minus96",
+                 [&](Bytes& b) {
+                     PutLe32(b, BodyOf(b, "strf") + 4, minus96);
+                     PutLe32(b, BodyOf(b, "avih") + 32, minus96);
+                 }),
+         -96, 64, 0x3234504D, 24, false},
+        {patched(mp42, "main-minus96",
+                 [&](Bytes& b) {
+                     PutLe32(b, BodyOf(b, "strf") + 4, 0);
+                     PutLe32(b, BodyOf(b, "strf") + 8, 0);
+                     PutLe32(b, BodyOf(b, "avih") + 32, minus96);
+                 }),
+         -96, 64, 0x3234504D, 24, false},
+        {patched(raw, "top-first", [](Bytes& b) { PutLe32(b, BodyOf(b, "strf") + 8, static_cast<uint32_t>(-48)); }), 64,
+         48, 0, 24, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CCamCapture::StatedFormat format;
+        ASSERT_TRUE(CCamCapture::GetStatedFormat(c.path.c_str(), format));
+        EXPECT_TRUE(format.isAvi);
+        EXPECT_TRUE(format.statesSize);
+        EXPECT_EQ(c.width, format.width);
+        EXPECT_EQ(c.height, format.height);
+        EXPECT_EQ(c.compression, format.compression);
+        EXPECT_EQ(c.bitCount, format.bitCount);
+        CCamCapture reader;
+        EXPECT_EQ(c.opens, reader.Init(c.path.c_str()) && reader.GetFrameWidth() > 0);
+    }
+
+    WriteBytes(dir.File("text.avi"), Bytes(4000, 'x'));
+    CCamCapture::StatedFormat untouched;
+    untouched.width = 7;
+    EXPECT_FALSE(CCamCapture::GetStatedFormat(dir.File("text.avi").c_str(), untouched));
+    EXPECT_FALSE(CCamCapture::GetStatedFormat(nullptr, untouched));
+    EXPECT_EQ(7, untouched.width);
+}

@@ -231,8 +231,9 @@ void CancelledBrowseAndEscape() {
 }
 
 // The next showing shows what "..." saved, with the new preset; a file
-// chosen with "..." fills the read-only edit and the rest stays; the
-// close box leaves without OK but keeps the chosen path.
+// chosen with "..." fills the read-only edit and ticks "Output file:"
+// (unticked before: a file chosen is a file to write), and the rest stays;
+// the close box leaves without OK but keeps the chosen path.
 void ChosenFileAndCloseBox() {
     CDialogSetting dlg(nullptr);
     // What the showing before left: x4, 80, speed first, output on.
@@ -260,10 +261,10 @@ void ChosenFileAndCloseBox() {
                  });
     ZCHECK_EQ(std::string("x4 sharpness=80 speed-first output path=") + kPreset3, shown3,
               "the next showing shows what \"...\" saved, with the preset path");
-    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), afterChoice.c_str()) == 0,
-           "the chosen file fills the edit and the rest stays: " + afterChoice);
+    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first output path=" + chosen).c_str(), afterChoice.c_str()) == 0,
+           "the chosen file fills the edit, ticks the output file and the rest stays: " + afterChoice);
     ZCHECK_EQ(IDCANCEL, (int)r, "the close box does not confirm");
-    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first path=" + chosen).c_str(), Members(dlg).c_str()) == 0,
+    ZCHECK(lstrcmpiA(("x2 sharpness=80 speed-first output path=" + chosen).c_str(), Members(dlg).c_str()) == 0,
            "the members keep the chosen path and the states \"...\" saved: " + Members(dlg));
     DeleteFileA(chosen.c_str());
 }

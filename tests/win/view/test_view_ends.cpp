@@ -1,6 +1,7 @@
 // Runs that cannot go on say why, and leave nothing empty behind: a table of
 // inputs and outputs made to fail (no frame, a file cut short, a header
-// that declares a size no reader takes, an output folder that is gone), the
+// that declares a size no reader takes or one that is no size, frames of a
+// pixel form that cannot be decoded, an output folder that is gone), the
 // message each must show (and must not), and the files left.
 #include "tests/win/view/view_helpers.h"
 
@@ -69,6 +70,24 @@ std::string HugeHeader(const Fixture& f) {
     return bytes;
 }
 
+// A header that declares a width of -96, in the stream's format and in the
+// main header (whose field is unsigned: 4294967200).
+std::string NegativeWidth(const Fixture& f) {
+    std::string bytes = f.original;
+    size_t avih = ChunkData(bytes, "avih"), strf = ChunkData(bytes, "strf");
+    if (avih == std::string::npos || strf == std::string::npos) return std::string();
+    PutU32(bytes, avih + 32, (uint32_t)-96);
+    PutU32(bytes, strf + 4, (uint32_t)-96);
+    return bytes;
+}
+
+// Uncompressed frames of 16 bits a channel (made by ffmpeg), which the
+// video library has no pixel form for.
+std::string Rgb48(const Fixture&) {
+    const char* path = std::getenv("ZARN_RGB48_VIDEO");
+    return path ? ReadBytes(path) : std::string();
+}
+
 // An HEVC video in an AVI file (made by ffmpeg): the reader opens it and
 // decodes no frame.
 std::string Hevc(const Fixture&) {
@@ -100,6 +119,10 @@ const Case kCases[] = {
      true, false},
     {"a header that declares 60000 x 60000 frames", HugeHeader, false, "60000 x 60000", "cannot be read", "too small",
      false, false},
+    {"a header that declares a width of -96", NegativeWidth, false, "declares frames of -96 x 48 pixels",
+     "not a valid size", "2147483647", false, false},
+    {"uncompressed frames of 48 bits", Rgb48, false, "Fail to load AVI file.", "uncompressed pixels of 48 bits",
+     nullptr, false, false},
     {"an output folder that is gone", Whole, true, "cannot be made", "no_such_folder", "MPEG4 codec", false, true},
 };
 
@@ -108,9 +131,12 @@ void RunCase(const Fixture& fixture, const Case& c, int index) {
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string input = c.input(fixture);
     if (input.empty()) {
-        // Only the HEVC video comes from outside (ffmpeg, at configure time).
+        // Only the HEVC and 48-bit videos come from outside (ffmpeg, at
+        // configure time).
         if (c.input == Hevc)
             ZCHECK_MISSING("no HEVC video: ffmpeg makes it at configure time");
+        else if (c.input == Rgb48)
+            ZCHECK_MISSING("no 48-bit video: ffmpeg makes it at configure time");
         else
             ZCHECK(false, "the input is made");
         return;

@@ -83,6 +83,8 @@ void BmpImageNotWritten() {
     ZCHECK(text.find("clip_output00002.bmp") != std::string::npos &&
                text.find("could not be written") != std::string::npos,
            "the user is told which image could not be written (" + text + ")");
+    ZCHECK(text.find("The 2 images written before it were kept.") != std::string::npos,
+           "and how many were kept (" + text + ")");
     ZCHECK(WaitRunEnd(), "the run has ended");
     ZCHECK_EQ(2, FramesDone(), "after the two images before it");
     ZCHECK(FileExists(folder + "clip_output00000.bmp") && FileExists(folder + "clip_output00001.bmp"),

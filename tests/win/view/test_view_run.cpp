@@ -258,7 +258,7 @@ static void WriterFails(const Clip& clip) {
     std::string text = winui::AnswerMessageBox(IDOK, kMessageCaption);
     ZCHECK(TellsImagesInstead(text, s.output),
            "the user is told where the AVI file cannot be made and that images are saved instead (" + text + ")");
-    ZCHECK(text.find("No such file or directory") != std::string::npos, "and why (" + text + ")");
+    ZCHECK(text.find("does not exist") != std::string::npos, "and why (" + text + ")");
     ZCHECK(WaitWholeRun(before), "the run with images ends by itself");
     for (int i = 0; i < 5; ++i) {
         char name[32];
@@ -303,7 +303,8 @@ static void TooSmall(const Clip& clip) {
 }
 
 // Image names: the longest name the run makes (five digits for a short
-// video) must fit in 255 characters; one more refuses the run.
+// video) must fit in 255 characters; one more is refused at the settings'
+// OK, which then shows again for another output.
 static void LongImageNames(const Clip& clip) {
     struct NameCase {
         size_t nameLength;  // of the longest image name
@@ -330,7 +331,14 @@ static void LongImageNames(const Clip& clip) {
         } else {
             ZCHECK(text.find("longer than 255") != std::string::npos,
                    "the user is told the image names would be too long (" + text + ")");
-            ZCHECK(WaitRunEnd(20000) && FramesDone() == 0, "the run ends without a frame with " + what);
+            HWND again = winui::WaitDialog("Setting");
+            ZCHECK(again != nullptr, "the settings show again for another output with " + what);
+            if (again) {
+                winui::PressButton(again, IDCANCEL);
+                winui::WaitGone(again);
+            }
+            WaitAtRest();
+            ZCHECK(!Running(), "no run starts with " + what);
             ZCHECK(!FileExists(deep + "v_output00000.bmp"), "no image is written");
         }
     }
