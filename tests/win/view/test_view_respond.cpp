@@ -117,7 +117,7 @@ void OwnerAndToolbar() {
 
 // After OK in the Setting dialog, while the engine's set-up (seconds, on
 // the run's worker) goes on, the dialog is gone, the progress dialog is
-// shown and drawn with its bar at 0, and the window answers.
+// shown and drawn with its bar as a marquee, and the window answers.
 void ProgressBeforeSetup() {
     const std::string folder = TempFolder("respond_setup");
     const std::string video = folder + "clip.avi";
@@ -146,7 +146,10 @@ void ProgressBeforeSetup() {
     HWND bar = winui::Descendant(progress, IDC_PROGRESS_BAR);
     winui::Pixels barPixels = winui::CaptureAsIs(bar);
     COLORREF filled = GetSysColor(COLOR_HIGHLIGHT);
-    ZCHECK_EQ(0, barPixels.count(filled, 0, 0, barPixels.width, barPixels.height), "its bar is drawn at 0");
+    // The set-up shows as a marquee: a short moving segment, no count.
+    ZCHECK((GetWindowLongA(bar, GWL_STYLE) & 0x08 /* PBS_MARQUEE */) != 0, "its bar is a marquee during the set-up");
+    ZCHECK(barPixels.count(filled, 0, 0, barPixels.width, barPixels.height) * 5 < barPixels.width * barPixels.height,
+           "its bar shows no count, at most the marquee's short segment");
     ZCHECK(WaitRunEnd(), "the run ends");
     ZCHECK(winui::WaitFor([] { return !HeartbeatOn(); }, 5000), "the idle heartbeat stops when a run ends by itself");
 }
