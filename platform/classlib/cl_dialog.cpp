@@ -64,6 +64,10 @@ void failureBox(CDataExchange* pDX, const CString& text) {
     HWND owner = pDX->m_pDlgWnd ? pDX->m_pDlgWnd->GetSafeHwnd() : nullptr;
     LPCSTR caption = AfxGetAppName();
     ::MessageBoxA(owner, text, caption ? caption : "", MB_OK | MB_ICONEXCLAMATION);
+    // The box's owner is active again, as the system makes it when a box
+    // closes; without a window manager the input focus may fall to the
+    // desktop instead, and the failing control could not take the focus.
+    if (owner && ::GetForegroundWindow() != owner) ::SetForegroundWindow(owner);
 }
 
 void failMinMax(CDataExchange* pDX, UINT nID, const char* lo, const char* hi) {
