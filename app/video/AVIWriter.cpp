@@ -193,12 +193,12 @@ struct AVIWriterHandle {
 
     int fd = -1;
     Encoder encoder;
-    long long pictures = 0;        // pictures given to the encoder
-    bool nextIsKey = false;        // a coded picture was left out: the next must not refer to it
-    std::vector<uint8_t> header;   // the file up to the first frame chunk
-    std::vector<uint8_t> index;    // idx1 entries, one a frame
-    std::vector<uint8_t> chunk;    // the frame chunk being written
-    long long end = 0;             // the file's length: where the next chunk goes
+    long long pictures = 0;       // pictures given to the encoder
+    bool nextIsKey = false;       // a coded picture was left out: the next must not refer to it
+    std::vector<uint8_t> header;  // the file up to the first frame chunk
+    std::vector<uint8_t> index;   // idx1 entries, one a frame
+    std::vector<uint8_t> chunk;   // the frame chunk being written
+    long long end = 0;            // the file's length: where the next chunk goes
     uint32_t largestChunk = 0;
 
     // Places in the header of what changes as frames go.
@@ -226,9 +226,9 @@ struct AVIWriterHandle {
 
         AppendName(h, "avih");
         Append32(h, 56);
-        Append32(h, 1000000 / kFramesPerSecond);                          // microseconds a frame
-        Append32(h, static_cast<uint32_t>(context->bit_rate / 8));       // most bytes a second
-        Append32(h, 0);                                                   // padding granularity
+        Append32(h, 1000000 / kFramesPerSecond);                    // microseconds a frame
+        Append32(h, static_cast<uint32_t>(context->bit_rate / 8));  // most bytes a second
+        Append32(h, 0);                                             // padding granularity
         mainFlags = h.size();
         Append32(h, kIsInterleaved | kTrustChunkType);
         mainFrames = h.size();
@@ -248,12 +248,12 @@ struct AVIWriterHandle {
         Append32(h, 56);
         AppendName(h, "vids");
         Append32(h, kFourccMP42);
-        Append32(h, 0);  // flags
-        Append32(h, 0);  // priority and language
-        Append32(h, 0);  // initial frames
-        Append32(h, 1);  // scale
+        Append32(h, 0);                 // flags
+        Append32(h, 0);                 // priority and language
+        Append32(h, 0);                 // initial frames
+        Append32(h, 1);                 // scale
         Append32(h, kFramesPerSecond);  // rate: 30 / 1 frames a second
-        Append32(h, 0);  // start
+        Append32(h, 0);                 // start
         streamLength = h.size();
         Append32(h, 0);  // length in frames
         streamBuffer = h.size();
@@ -352,9 +352,7 @@ void FreePackets(std::vector<AVPacket*>* packets) {
     packets->clear();
 }
 
-long long ChunkBytes(const AVPacket* packet) {
-    return kChunkHeaderBytes + packet->size + (packet->size & 1);
-}
+long long ChunkBytes(const AVPacket* packet) { return kChunkHeaderBytes + packet->size + (packet->size & 1); }
 
 }  // namespace
 
@@ -365,8 +363,7 @@ long long FreeBytesAt(const char* hostPath) {
 }
 
 long long RoomForNextFrame(int width, int height, long long frames) {
-    return kChunkHeaderBytes + EncodedFrameBound(width, height) + 1 + kIndexEntryBytes * (frames + 1) +
-           FinishBytes();
+    return kChunkHeaderBytes + EncodedFrameBound(width, height) + 1 + kIndexEntryBytes * (frames + 1) + FinishBytes();
 }
 
 FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query) {
