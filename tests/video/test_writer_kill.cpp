@@ -10,6 +10,7 @@
 #include <opencv2/core/core_c.h>
 
 #include "app/video/AVIWriter.h"
+#include "app/video/AviLayout.h"
 #include "app/video/CamCapture.h"
 #include "app/video/DiskRoom.h"
 #include "tests/support/fixtures.h"
@@ -105,17 +106,22 @@ std::vector<cv::Mat> ReadAll(const std::string& path, bool* failed) {
 
 bool HaveFfprobe() { return std::system("ffprobe -version > /dev/null 2>&1") == 0; }
 
-// The frames ffprobe decodes, and what it says on its error stream.
-int FfprobeFrames(const TempDir& dir, const std::string& path, std::string* errors) {
+// The frames ffprobe decodes (and in `declared` those the header counts),
+// and what it says on its error stream.
+int FfprobeFrames(const TempDir& dir, const std::string& path, std::string* errors, int* declared) {
     const std::string out = dir.File("probe.out"), err = dir.File("probe.err");
     const std::string cmd =
-        "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames "
+        "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_frames,nb_read_frames "
         "-of csv=p=0 \"" +
         path + "\" > \"" + out + "\" 2> \"" + err + "\"";
     if (std::system(cmd.c_str()) != 0) return -1;
     std::vector<char> text = ReadBytes(out), said = ReadBytes(err);
     *errors = std::string(said.begin(), said.end());
-    return std::atoi(std::string(text.begin(), text.end()).c_str());
+    const std::string line(text.begin(), text.end());  // "nb_frames,nb_read_frames"
+    const size_t comma = line.find(',');
+    if (comma == std::string::npos) return -1;
+    *declared = std::atoi(line.c_str());
+    return std::atoi(line.c_str() + comma + 1);
 }
 
 struct Killed {
@@ -216,17 +222,28 @@ protected:
         delete clean_;
     }
 
-    // The killed file holds exactly `frames` frames, those of the clean run.
-    void ExpectFrames(const TempDir& dir, const std::string& path, int frames) {
+    // The killed file plays exactly `frames` frames, those of the clean run,
+    // and its header counts `counted` of them: the frame list's size, the
+    // main header's total and the stream's length.
+    void ExpectFrames(const TempDir& dir, const std::string& path, int frames, int counted) {
         ASSERT_EQ(static_cast<size_t>(kCleanFrames), reference_->size()) << "the clean run reads whole";
-        bool failed = false;
-        const std::vector<cv::Mat> read = ReadAll(path, &failed);
+        const std::vector<cv::Mat> read = ReadAll(path, nullptr);
         EXPECT_EQ(static_cast<size_t>(frames), read.size()) << "the program's reader";
         for (size_t i = 0; i < read.size() && i < reference_->size(); ++i)
             EXPECT_EQ(0.0, cv::norm(read[i], (*reference_)[i], cv::NORM_INF)) << "frame " << i + 1;
-        if (!HaveFfprobe()) return;
+
+        AviLayout layout;
+        ASSERT_TRUE(ReadAviLayout(path, &layout));
+        EXPECT_EQ(counted, layout.declaredFrames);
+        EXPECT_FALSE(layout.cut) << "the sizes cover only what is in the file";
+        ASSERT_EQ(1u, layout.frameLists.size());
+        EXPECT_TRUE(layout.frameLists[0].sized);
+        EXPECT_EQ(counted, WalkAviFrames(path, layout).whole) << "the frame list holds the counted chunks";
+
         std::string errors;
-        EXPECT_EQ(frames, FfprobeFrames(dir, path, &errors)) << "ffprobe";
+        int declared = -1;
+        EXPECT_EQ(frames, FfprobeFrames(dir, path, &errors, &declared)) << "ffprobe";
+        EXPECT_EQ(counted, declared) << "ffprobe's count from the header";
         EXPECT_EQ("", errors) << "ffprobe decodes without errors";
     }
 
@@ -259,7 +276,7 @@ TEST_F(WriterKill, AtEachMomentOfAFrameTheFileKeepsTheFramesBeforeIt) {
         const Killed k = WriteAndKill(path, c.frame, c.moment);
         ASSERT_TRUE(k.stopped) << "the child reached the moment";
         EXPECT_EQ(c.frame - 1, k.reported);
-        ExpectFrames(dir, path, c.frames);
+        ExpectFrames(dir, path, c.frames, c.moment == kAfterCounts ? c.frame : c.frame - 1);
     }
 }
 
@@ -276,6 +293,10 @@ TEST_F(WriterKill, AKillAtAnyMomentKeepsEveryFrameWritten) {
         const int read = static_cast<int>(ReadAll(path, nullptr).size());
         EXPECT_GE(read, k.reported);
         EXPECT_LE(read, k.reported + 1);
-        ExpectFrames(dir, path, read);
+        AviLayout layout;
+        ASSERT_TRUE(ReadAviLayout(path, &layout));
+        EXPECT_GE(layout.declaredFrames, k.reported);
+        EXPECT_LE(layout.declaredFrames, read);
+        ExpectFrames(dir, path, read, static_cast<int>(layout.declaredFrames));
     }
 }
