@@ -63,9 +63,10 @@ const long long kIndexEntryBytes = 16;
 // A file up to 2 GiB: the sizes and offsets of a plain AVI are 32-bit
 // numbers, which many players read as signed.
 const long long kMostFileBytes = (1LL << 31) - 1;
-// Where the disk's blocks round up: the last frame's tail and the index
-// each may start a new block.
-const long long kBlockSlack = 2 * 4096;
+// A block of the disk: the last frame's tail and the index each may start
+// a new one, and the header takes one.
+const long long kDiskBlock = 4096;
+const long long kBlockSlack = 2 * kDiskBlock;
 
 // The most bytes an encoded frame is taken to need: the 4:2:0 picture that
 // the encoder codes (1.5 bytes a pixel). Noise, the hardest picture, coded
@@ -365,6 +366,8 @@ long long FreeBytesAt(const char* hostPath) {
 long long RoomForNextFrame(int width, int height, long long frames) {
     return kChunkHeaderBytes + EncodedFrameBound(width, height) + 1 + kIndexEntryBytes * (frames + 1) + FinishBytes();
 }
+
+long long RoomToStartFile(int width, int height) { return kDiskBlock + RoomForNextFrame(width, height, 0); }
 
 FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query) {
     return g_freeSpaceQuery.exchange(query ? query : FreeBytesAt);

@@ -5,6 +5,7 @@
 #include "app/video/AVIWriter.h"
 #include "app/video/CamCapture.h"
 #include "app/video/DiskRoom.h"
+#include "tests/support/fixtures.h"
 #include "tests/video/VideoFixtures.h"
 
 #include <fcntl.h>
@@ -360,4 +361,151 @@ TEST(VideoWriter, DiscardRemovesOnlyAFileWithoutFrames) {
     ASSERT_TRUE(writer.Init(path.c_str(), 64, 48));
     EXPECT_TRUE(writer.Discard());
     EXPECT_FALSE(fs::exists(path));
+}
+
+namespace {
+
+uint32_t Le32At(const std::vector<char>& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Frame i with a little noise over the pattern, so that the encoder's rate
+// control has work to do.
+cv::Mat NoisyFrame(int width, int height, int i) {
+    cv::Mat noise(height, width, CV_8UC3);
+    cv::RNG rng(i);
+    rng.fill(noise, cv::RNG::UNIFORM, 0, 50);
+    cv::Mat frame;
+    cv::add(PatternFrame(width, height, i), noise, frame);
+    return frame;
+}
+
+// The coded frames of a file, undecoded.
+std::vector<std::string> Packets(const std::string& path) {
+    std::vector<std::string> packets;
+    cv::VideoCapture capture(path, cv::CAP_FFMPEG);
+    if (!capture.isOpened() || !capture.set(cv::CAP_PROP_FORMAT, -1)) return packets;
+    cv::Mat packet;
+    while (capture.read(packet) && !packet.empty())
+        packets.emplace_back(reinterpret_cast<const char*>(packet.data), packet.total() * packet.elemSize());
+    return packets;
+}
+
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+}  // namespace
+
+TEST(VideoWriter, FinishedFileIsAnIndexedAviThatFfmpegPlays) {
+    // 15 frames: key frames at 1 and 13 (one at least every 12).
+    TempDir dir;
+    const std::string path = dir.File("indexed.avi");
+    CAVIWriter writer;
+    ASSERT_TRUE(writer.Init(path.c_str(), 160, 120));
+    for (int i = 0; i < 15; ++i) {
+        IplImage* image = CreateFrameImage(160, 120);
+        cv::Mat target = cv::cvarrToMat(image);
+        NoisyFrame(160, 120, i).copyTo(target);
+        EXPECT_TRUE(writer.WriteFrameAsIplImage(image));
+        ReleaseFrameImage(&image);
+    }
+    writer.Release();
+
+    const std::vector<char> bytes = ReadBytes(path);
+    ASSERT_GT(bytes.size(), 256u);
+    EXPECT_EQ(bytes.size() - 8, Le32At(bytes, 4)) << "the RIFF size covers the file";
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t avih = text.find("avih"), strh = text.find("strh"), movi = text.find("movi");
+    ASSERT_NE(std::string::npos, avih);
+    ASSERT_NE(std::string::npos, strh);
+    ASSERT_NE(std::string::npos, movi);
+    EXPECT_EQ(33333u, Le32At(bytes, avih + 8)) << "microseconds a frame";
+    EXPECT_EQ(0x10u, Le32At(bytes, avih + 20) & 0x10) << "the main header says the file has an index";
+    EXPECT_EQ(15u, Le32At(bytes, avih + 24)) << "total frames";
+    EXPECT_EQ("vidsMP42", text.substr(strh + 8, 8));
+    EXPECT_EQ(1u, Le32At(bytes, strh + 28)) << "scale";
+    EXPECT_EQ(30u, Le32At(bytes, strh + 32)) << "rate";
+    EXPECT_EQ(15u, Le32At(bytes, strh + 40)) << "length";
+
+    // The index follows the frame list, an entry a frame that points at its
+    // chunk, key frames flagged.
+    const size_t moviEnd = movi + Le32At(bytes, movi - 4);
+    ASSERT_EQ("idx1", text.substr(moviEnd, 4));
+    ASSERT_EQ(15u * 16, Le32At(bytes, moviEnd + 4));
+    ASSERT_EQ(bytes.size(), moviEnd + 8 + 15 * 16) << "the index ends the file";
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE("entry " + std::to_string(i));
+        const size_t entry = moviEnd + 8 + 16 * i;
+        EXPECT_EQ("00dc", text.substr(entry, 4));
+        EXPECT_EQ((i == 0 || i == 12) ? 0x10u : 0u, Le32At(bytes, entry + 4)) << "key frame flag";
+        const size_t chunk = movi + Le32At(bytes, entry + 8);
+        ASSERT_LT(chunk + 8, bytes.size());
+        EXPECT_EQ("00dc", text.substr(chunk, 4));
+        EXPECT_EQ(Le32At(bytes, entry + 12), Le32At(bytes, chunk + 4)) << "the entry's size is the chunk's";
+    }
+
+    ZARN_NEED_FIXTURE(std::system("ffprobe -version > /dev/null 2>&1") == 0, "ffprobe reads the file");
+    EXPECT_EQ("msmpeg4v2,MP42,160,120,30/1,30/1,15,15\n",
+              Output("ffprobe -v error -count_frames -select_streams v -show_entries "
+                     "stream=codec_name,codec_tag_string,width,height,r_frame_rate,avg_frame_rate,nb_frames,"
+                     "nb_read_frames -of csv=p=0 \"" +
+                     path + "\" 2>&1"));
+    EXPECT_EQ("", Output("ffmpeg -v error -i \"" + path + "\" -f null - 2>&1")) << "ffmpeg decodes it without errors";
+}
+
+TEST(VideoWriter, FramesCodeToTheSameBytesAsOpenCVsWriter) {
+    // The encoder is set as the program's earlier writer (OpenCV's, over the
+    // same codec library) set it: the same frames code to the same bytes,
+    // through its rate control and key frames.
+    for (const cv::Size size : {cv::Size(160, 120), cv::Size(640, 480), cv::Size(324, 242)}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TempDir dir;
+        const std::string ours = dir.File("ours.avi"), theirs = dir.File("theirs.avi");
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(ours.c_str(), size.width, size.height));
+        cv::VideoWriter opencv(theirs, cv::CAP_FFMPEG, cv::VideoWriter::fourcc('M', 'P', '4', '2'), 30.0, size, true);
+        ASSERT_TRUE(opencv.isOpened());
+        for (int i = 0; i < 30; ++i) {
+            const cv::Mat frame = NoisyFrame(size.width, size.height, i);
+            IplImage* image = CreateFrameImage(size.width, size.height);
+            cv::Mat target = cv::cvarrToMat(image);
+            frame.copyTo(target);
+            EXPECT_TRUE(writer.WriteFrameAsIplImage(image));
+            ReleaseFrameImage(&image);
+            opencv.write(frame);
+        }
+        writer.Release();
+        opencv.release();
+        const std::vector<std::string> a = Packets(ours), b = Packets(theirs);
+        ASSERT_EQ(30u, a.size());
+        ASSERT_EQ(30u, b.size());
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_TRUE(a[i] == b[i]) << "frame " << i + 1;
+    }
+}
+
+TEST(VideoWriter, SmallAndOddSizesPlayAtTheirSize) {
+    const struct { int width, height; } sizes[] = {{2, 2}, {15, 9}, {33, 2}, {2, 31}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
+        TempDir dir;
+        const std::string path = dir.File("small.avi");
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(path.c_str(), s.width, s.height));
+        WriteFrames(writer, s.width, s.height, 3);
+        writer.Release();
+        Playback p = PlayBack(path);
+        EXPECT_EQ(3, p.frames);
+        EXPECT_EQ(s.width, p.width);
+        EXPECT_EQ(s.height, p.height);
+    }
 }
