@@ -113,6 +113,57 @@ TEST(FullDisk, WriterRefusesFramesInTimeToFinishAPlayableFile) {
     EXPECT_EQ(std::to_string(written) + "\n", std::string(out.begin(), out.end())) << "no decoding errors";
 }
 
+namespace {
+// Room as the disk counts it: in whole blocks.
+long long WholeBlocks(long long bytes) { return (bytes + 4095) / 4096 * 4096; }
+}  // namespace
+
+TEST(FullDisk, ADiskWithRoomForOneFrameTakesIt) {
+    // The room asked is what the frames and the index truly take: a disk
+    // with just the room to start a file takes its first frame and is
+    // finished with its index; a small disk takes frames until it is full.
+    TempDir dir;
+    const struct {
+        const char* name;
+        long long disk;  // bytes of the tmpfs
+        int width, height;
+        long long leave;  // bytes left free before the file is made; -1: all
+        int atLeast;      // frames it must take
+    } cases[] = {
+        {"just the room to start", 1 << 20, 320, 240, WholeBlocks(RoomToStartFile(320, 240)), 1},
+        {"an empty 200 KB disk", 200 << 10, 320, 240, -1, 1},
+        {"an empty 200 KB disk, small frames", 200 << 10, 160, 120, -1, 4},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path at = dir.Path() / ("disk" + std::to_string(i++));
+        SmallDisk disk(at, c.disk);
+        NEED_DISK(disk);
+        if (c.leave >= 0) disk.LeaveFree(c.leave);
+        const std::string path = (at / "out.avi").string();
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(path.c_str(), c.width, c.height));
+        int written = 0;
+        IplImage* frame = nullptr;
+        for (int n = 0; n < 400; ++n) {
+            ReleaseFrameImage(&frame);
+            frame = NoiseFrame(c.width, c.height, n);
+            if (!writer.WriteFrameAsIplImage(frame)) break;
+            ++written;
+        }
+        ReleaseFrameImage(&frame);
+        EXPECT_GE(written, c.atLeast);
+        EXPECT_LT(written, 400);
+        writer.Release();
+        const std::vector<char> bytes = ReadBytes(path);
+        ASSERT_GT(bytes.size(), 12u);
+        EXPECT_EQ(bytes.size() - 8, RiffSize(bytes));
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("idx1"), std::string::npos) << "the index is there";
+        EXPECT_EQ(written, PlayBack(path).frames);
+    }
+}
+
 TEST(FullDisk, BitmapsThatCannotBeWrittenWholeAreReportedAndRemoved) {
     TempDir dir;
     SmallDisk full(dir.Path() / "full", 1 << 20);
