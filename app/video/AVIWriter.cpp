@@ -4,20 +4,27 @@
 // WriteFrameAsIplImage returns, and the headers' counts follow every frame:
 // a run that is killed leaves a file that plays to its last whole frame.
 //
-// The file is a plain AVI (one RIFF part, its index "idx1" written by
-// Release):
+// The file is an AVI of RIFF parts of up to 1 GiB each (an OpenDML file
+// once it passes the first, as players expect of large AVI files):
 //
 //   RIFF 'AVI '
-//     LIST 'hdrl'  avih, LIST 'strl' (strh, strf)
-//     LIST 'movi'  '00dc' chunks, one a frame
-//     idx1         one entry a frame (Release)
+//     LIST 'hdrl'  avih, LIST 'strl' (strh, strf, indx), LIST 'odml' (dmlh)
+//     LIST 'movi'  '00dc' chunks, one a frame [, ix00]
+//     idx1         one entry a frame of this part
+//   RIFF 'AVIX'    only past the first part
+//     LIST 'movi'  '00dc' chunks, ix00
+//   ...
 //
-// Everything before the first frame chunk is kept in memory and written
-// again, in one pwrite, after each frame: the RIFF and 'movi' sizes, the
-// main header's total frames and the stream's length always cover the
-// frames written. A frame cut by a kill lies past those sizes and is not
-// counted by them.
+// The index of a part (ix00 and, for the first, idx1) is written when the
+// part is closed: by Release, or when the next frame would take it past
+// 1 GiB. indx, which lists the ix00 chunks, is a JUNK chunk while the file
+// has one part. Everything before the first frame chunk is kept in memory
+// and written again, in one pwrite, after each frame, as is the head of the
+// open part past the first: the RIFF and 'movi' sizes, the main header's
+// total frames, the stream's length and the OpenDML total always cover the
+// frames written. A frame cut by a kill lies past those sizes.
 #include "app/video/AVIWriter.h"
+#include "app/video/AviPartSize.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -59,14 +66,18 @@ const uint32_t kTrustChunkType = 0x800;
 const uint32_t kIndexKeyFrame = 0x10;  // idx1 entry flag
 
 const long long kChunkHeaderBytes = 8;
-const long long kIndexEntryBytes = 16;
-// A file up to 2 GiB: the sizes and offsets of a plain AVI are 32-bit
-// numbers, which many players read as signed.
-const long long kMostFileBytes = (1LL << 31) - 1;
+const long long kIndexEntryBytes = 16;     // idx1, of the first part
+const long long kPartIndexEntryBytes = 8;  // ix00, of each part of an OpenDML file
+const long long kPartIndexHeaderBytes = 8 + 24;
+const long long kPartHeadBytes = 24;  // RIFF 'AVIX' LIST 'movi'
+const int kMostParts = 256;           // entries of indx: 256 GiB
+const long long kDefaultPartBytes = 1LL << 30;
+std::atomic<long long> g_partBytes{kDefaultPartBytes};
 // A block of the disk: the last frame's tail and the index each may start
-// a new one, and the header takes one.
+// a new one; the header, about 4.6 KB, takes two.
 const long long kDiskBlock = 4096;
 const long long kBlockSlack = 2 * kDiskBlock;
+const long long kHeaderBlocks = 2 * kDiskBlock;
 
 // The most bytes an encoded frame is taken to need: the 4:2:0 picture that
 // the encoder codes (1.5 bytes a pixel). Noise, the hardest picture, coded
@@ -76,9 +87,10 @@ long long EncodedFrameBound(int width, int height) {
     return static_cast<long long>(width) * height + 2LL * ((width + 1) / 2) * ((height + 1) / 2);
 }
 
-// The bytes that finishing the file adds: the index's header (its entries
-// are counted a frame at a time) and the disk's rounding.
-long long FinishBytes() { return kChunkHeaderBytes + kBlockSlack; }
+// The bytes that finishing the file adds beyond its frames' index entries:
+// the headers of the indexes of the part the frame closes and of the part
+// it opens, the head of that part, and the disk's rounding.
+long long FinishBytes() { return 2 * kPartIndexHeaderBytes + kChunkHeaderBytes + kPartHeadBytes + kBlockSlack; }
 
 std::atomic<FreeSpaceQuery> g_freeSpaceQuery{FreeBytesAt};
 
@@ -94,6 +106,16 @@ void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 void Append32(std::vector<uint8_t>& bytes, uint32_t value) {
     bytes.resize(bytes.size() + 4);
     Put32(bytes, bytes.size() - 4, value);
+}
+
+void Put64(std::vector<uint8_t>& bytes, size_t at, uint64_t value) {
+    Put32(bytes, at, static_cast<uint32_t>(value));
+    Put32(bytes, at + 4, static_cast<uint32_t>(value >> 32));
+}
+
+void Append16(std::vector<uint8_t>& bytes, uint32_t value) {
+    bytes.resize(bytes.size() + 2);
+    Put16(bytes, bytes.size() - 2, value);
 }
 
 void AppendName(std::vector<uint8_t>& bytes, const char* name) { bytes.insert(bytes.end(), name, name + 4); }
@@ -194,17 +216,32 @@ struct AVIWriterHandle {
 
     int fd = -1;
     Encoder encoder;
-    long long pictures = 0;       // pictures given to the encoder
-    bool nextIsKey = false;       // a coded picture was left out: the next must not refer to it
-    std::vector<uint8_t> header;  // the file up to the first frame chunk
-    std::vector<uint8_t> index;   // idx1 entries, one a frame
-    std::vector<uint8_t> chunk;   // the frame chunk being written
-    long long end = 0;            // the file's length: where the next chunk goes
+    long long pictures = 0;  // pictures given to the encoder
+    bool nextIsKey = false;  // a coded picture was left out: the next must not refer to it
+
+    // A frame chunk of the open part.
+    struct Chunk {
+        long long offset;  // of its header in the file
+        uint32_t size;     // of its data
+        bool key;
+    };
+    std::vector<uint8_t> header;    // the file up to the first frame chunk
+    std::vector<uint8_t> partHead;  // RIFF 'AVIX' LIST 'movi' of the open part past the first
+    std::vector<Chunk> part;        // the frames of the open part
+    std::vector<uint8_t> idx1;      // the entries of the first part's index
+    std::vector<uint8_t> chunk;     // the frame chunk being written
+    int parts = 1;
+    long long partStart = 0;      // the open part's RIFF chunk
+    long long moviName = 0;       // the open part's 'movi' name, which its index entries count from
+    long long firstPartEnd = -1;  // the first part's end, once closed
+    long long firstMoviEnd = -1;  // ... and that of its frame list
+    long long firstPartFrames = 0;
+    long long end = 0;  // the file's length: where the next chunk goes
     uint32_t largestChunk = 0;
 
     // Places in the header of what changes as frames go.
-    size_t riffSize = 0, mainFlags = 0, mainFrames = 0, mainBuffer = 0;
-    size_t streamLength = 0, streamBuffer = 0, moviSize = 0, moviName = 0;
+    size_t riffSize = 0, mainFlags = 0, mainFrames = 0, mainBuffer = 0, streamLength = 0, streamBuffer = 0;
+    size_t superIndex = 0, dmlhFrames = 0, moviSize = 0;
 
     ~AVIWriterHandle() {
         if (fd >= 0) close(fd);
@@ -214,8 +251,9 @@ struct AVIWriterHandle {
         std::vector<uint8_t>& h = header;
         const uint32_t extra = context->extradata ? static_cast<uint32_t>(context->extradata_size) : 0;
         const uint32_t strfBytes = 40 + extra + (extra & 1);
-        const uint32_t strlBytes = 4 + 8 + 56 + 8 + strfBytes;
-        const uint32_t hdrlBytes = 4 + 8 + 56 + 8 + strlBytes;
+        const uint32_t indxBytes = 24 + kMostParts * 16;
+        const uint32_t strlBytes = 4 + 8 + 56 + 8 + strfBytes + 8 + indxBytes;
+        const uint32_t hdrlBytes = 4 + 8 + 56 + 8 + strlBytes + 12 + 8 + 248;
 
         AppendName(h, "RIFF");
         riffSize = h.size();
@@ -233,7 +271,7 @@ struct AVIWriterHandle {
         mainFlags = h.size();
         Append32(h, kIsInterleaved | kTrustChunkType);
         mainFrames = h.size();
-        Append32(h, 0);  // total frames
+        Append32(h, 0);  // total frames (of the first part)
         Append32(h, 0);  // initial frames
         Append32(h, 1);  // streams
         mainBuffer = h.size();
@@ -261,47 +299,174 @@ struct AVIWriterHandle {
         Append32(h, 0);           // suggested buffer size
         Append32(h, 0xFFFFFFFF);  // quality: the default
         Append32(h, 0);           // sample size: frames vary
-        h.resize(h.size() + 8);   // the frame's rectangle
-        Put16(h, h.size() - 4, static_cast<uint32_t>(width));
-        Put16(h, h.size() - 2, static_cast<uint32_t>(height));
+        Append16(h, 0);           // the frame's rectangle
+        Append16(h, 0);
+        Append16(h, static_cast<uint32_t>(width));
+        Append16(h, static_cast<uint32_t>(height));
 
         AppendName(h, "strf");
         Append32(h, 40 + extra);
         Append32(h, 40);
         Append32(h, static_cast<uint32_t>(width));
         Append32(h, static_cast<uint32_t>(height));
-        h.resize(h.size() + 4);
-        Put16(h, h.size() - 4, 1);   // planes
-        Put16(h, h.size() - 2, 24);  // bits a pixel
+        Append16(h, 1);   // planes
+        Append16(h, 24);  // bits a pixel
         Append32(h, kFourccMP42);
         Append32(h, static_cast<uint32_t>(3LL * width * height));  // image size
         for (int i = 0; i < 4; ++i) Append32(h, 0);
         if (extra) h.insert(h.end(), context->extradata, context->extradata + extra);
         if (extra & 1) h.push_back(0);
 
+        // The index of the parts' indexes, JUNK while the file has one part.
+        superIndex = h.size();
+        AppendName(h, "JUNK");
+        Append32(h, indxBytes);
+        Append16(h, 4);  // longs an entry
+        h.push_back(0);  // sub-type
+        h.push_back(0);  // an index of indexes
+        Append32(h, 0);  // entries in use
+        AppendName(h, "00dc");
+        h.resize(h.size() + 12 + kMostParts * 16);
+
+        AppendName(h, "LIST");
+        Append32(h, 4 + 8 + 248);
+        AppendName(h, "odml");
+        AppendName(h, "dmlh");
+        Append32(h, 248);
+        dmlhFrames = h.size();
+        h.resize(h.size() + 248);  // total frames, then reserved
+
         AppendName(h, "LIST");
         moviSize = h.size();
         Append32(h, 4);
-        moviName = h.size();
+        moviName = static_cast<long long>(h.size());
         AppendName(h, "movi");
         end = static_cast<long long>(h.size());
         UpdateCounts();
     }
 
-    // The counts that cover the frames so far (and the index, once written).
-    void UpdateCounts(long long indexBytes = 0) {
-        Put32(header, riffSize, static_cast<uint32_t>(end + indexBytes - 8));
-        Put32(header, moviSize, static_cast<uint32_t>(end - static_cast<long long>(moviName)));
-        Put32(header, mainFrames, static_cast<uint32_t>(frames));
+    // The counts that cover the frames so far and the indexes written.
+    void UpdateCounts() {
+        const bool firstOpen = firstPartEnd < 0;
+        Put32(header, riffSize, static_cast<uint32_t>((firstOpen ? end : firstPartEnd) - 8));
+        Put32(header, moviSize,
+              static_cast<uint32_t>((firstOpen ? end : firstMoviEnd) - static_cast<long long>(moviSize) - 4));
+        Put32(header, mainFrames, static_cast<uint32_t>(firstOpen ? frames : firstPartFrames));
         Put32(header, streamLength, static_cast<uint32_t>(frames));
+        Put32(header, dmlhFrames, static_cast<uint32_t>(frames));
         Put32(header, mainBuffer, largestChunk);
         Put32(header, streamBuffer, largestChunk);
+        if (parts > 1) {
+            Put32(partHead, 4, static_cast<uint32_t>(end - partStart - 8));
+            Put32(partHead, 16, static_cast<uint32_t>(end - partStart - 20));
+        }
     }
 
-    bool WriteHeader() { return WriteAt(fd, header.data(), header.size(), 0); }
+    // The open part's head, then the header: the sizes of the part are in
+    // the file before the counts that rely on them.
+    bool WriteCounts() {
+        UpdateCounts();
+        if (parts > 1 && !WriteAt(fd, partHead.data(), partHead.size(), partStart)) return false;
+        return WriteAt(fd, header.data(), header.size(), 0);
+    }
 
-    // The chunk of one coded frame, with its index entry; false with the
-    // file as it was before when the system does not take it all.
+    // Bytes that closing the open part with `frames` frames writes: its
+    // ix00 (in a file of parts) and, for the first part, idx1.
+    long long ClosingBytes(long long partFrames, bool ofParts) const {
+        long long bytes = ofParts ? kPartIndexHeaderBytes + kPartIndexEntryBytes * partFrames : 0;
+        if (parts == 1) bytes += kChunkHeaderBytes + kIndexEntryBytes * partFrames;
+        return bytes;
+    }
+
+    // Whether a chunk of `bytes` closes the open part first.
+    bool ClosesPart(long long bytes) const {
+        const long long after = end - partStart + bytes + ClosingBytes(static_cast<long long>(part.size()) + 1, true);
+        return !part.empty() && after > g_partBytes.load();
+    }
+
+    // Writes bytes at the file's end; false with the file as it was when
+    // the system does not take them all.
+    bool Append(const std::vector<uint8_t>& bytes) {
+        if (!WriteAt(fd, bytes.data(), bytes.size(), end)) {
+            const int error = errno;
+            if (ftruncate(fd, end) != 0) {
+                // What was cut lies past the sizes of the headers, which do
+                // not count it.
+            }
+            errno = error;
+            return false;
+        }
+        end += static_cast<long long>(bytes.size());
+        return true;
+    }
+
+    // Closes the open part: its ix00 (in a file of parts: ofParts), listed
+    // in indx, at the end of its frame list, and idx1 after the first part's
+    // frame list. False when the disk does not take them.
+    bool ClosePart(bool ofParts) {
+        if (ofParts) {
+            std::vector<uint8_t> ix;
+            AppendName(ix, "ix00");
+            Append32(ix, static_cast<uint32_t>(24 + kPartIndexEntryBytes * part.size()));
+            Append16(ix, 2);  // longs an entry
+            ix.push_back(0);  // sub-type
+            ix.push_back(1);  // an index of chunks
+            Append32(ix, static_cast<uint32_t>(part.size()));
+            AppendName(ix, "00dc");
+            ix.resize(ix.size() + 12);
+            Put64(ix, ix.size() - 12, static_cast<uint64_t>(moviName));  // the base of the offsets
+            for (const Chunk& c : part) {
+                Append32(ix, static_cast<uint32_t>(c.offset + 8 - moviName));  // the chunk's data
+                Append32(ix, c.size | (c.key ? 0 : 0x80000000u));              // the top bit: not a key frame
+            }
+            const long long at = end;
+            if (!Append(ix)) return false;
+            const int entry = parts - 1;
+            const size_t e = superIndex + 8 + 24 + 16 * static_cast<size_t>(entry);
+            Put64(header, e, static_cast<uint64_t>(at));
+            Put32(header, e + 8, static_cast<uint32_t>(ix.size()));
+            Put32(header, e + 12, static_cast<uint32_t>(part.size()));
+            Put32(header, superIndex + 8 + 4, static_cast<uint32_t>(entry + 1));
+            std::memcpy(header.data() + superIndex, "indx", 4);
+        }
+        if (parts == 1) {
+            const long long moviEnd = end;
+            std::vector<uint8_t> index;
+            AppendName(index, "idx1");
+            Append32(index, static_cast<uint32_t>(idx1.size()));
+            index.insert(index.end(), idx1.begin(), idx1.end());
+            if (!Append(index)) return false;
+            Put32(header, mainFlags, kHasIndex | kIsInterleaved | kTrustChunkType);
+            firstMoviEnd = moviEnd;
+            firstPartEnd = end;
+            firstPartFrames = frames;
+        }
+        return true;
+    }
+
+    // Closes the open part and opens the next, an 'AVIX' part.
+    bool NextPart() {
+        if (parts >= kMostParts || !ClosePart(true)) return false;
+        if (parts > 1) WriteCounts();  // the closed part's sizes, with its index
+        partHead.clear();
+        AppendName(partHead, "RIFF");
+        Append32(partHead, 4 + 12);
+        AppendName(partHead, "AVIX");
+        AppendName(partHead, "LIST");
+        Append32(partHead, 4);
+        AppendName(partHead, "movi");
+        const long long at = end;
+        if (!Append(partHead)) return false;
+        partStart = at;
+        moviName = at + 20;
+        part.clear();
+        ++parts;
+        WriteCounts();
+        return true;
+    }
+
+    // The chunk of one coded frame; false with the file's frames as they
+    // were when the system does not take it all.
     bool WriteFrameChunk(const AVPacket* packet) {
         const uint32_t size = static_cast<uint32_t>(packet->size);
         chunk.assign(8, 0);
@@ -309,26 +474,22 @@ struct AVIWriterHandle {
         Put32(chunk, 4, size);
         chunk.insert(chunk.end(), packet->data, packet->data + size);
         if (size & 1) chunk.push_back(0);
-        if (!WriteAt(fd, chunk.data(), chunk.size(), end)) {
-            const int error = errno;
-            if (ftruncate(fd, end) != 0) {
-                // The cut chunk lies past the sizes of the header, which do
-                // not count it.
-            }
-            errno = error;
-            return false;
+        if (ClosesPart(static_cast<long long>(chunk.size())) && !NextPart()) return false;
+        const long long at = end;
+        if (!Append(chunk)) return false;
+        const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        part.push_back(Chunk{at, size, key});
+        if (parts == 1) {
+            const size_t e = idx1.size();
+            idx1.resize(e + kIndexEntryBytes);
+            std::memcpy(idx1.data() + e, "00dc", 4);
+            Put32(idx1, e + 4, key ? kIndexKeyFrame : 0);
+            Put32(idx1, e + 8, static_cast<uint32_t>(at - moviName));
+            Put32(idx1, e + 12, size);
         }
-        const size_t at = index.size();
-        index.resize(at + kIndexEntryBytes);
-        std::memcpy(index.data() + at, "00dc", 4);
-        Put32(index, at + 4, (packet->flags & AV_PKT_FLAG_KEY) ? kIndexKeyFrame : 0);
-        Put32(index, at + 8, static_cast<uint32_t>(end - static_cast<long long>(moviName)));
-        Put32(index, at + 12, size);
-        end += static_cast<long long>(chunk.size());
         largestChunk = std::max(largestChunk, size);
         ++frames;
-        UpdateCounts();
-        WriteHeader();  // on failure the counts lag a frame behind; Release writes them again
+        WriteCounts();  // on failure the counts lag a frame behind; Release writes them again
         return true;
     }
 
@@ -364,10 +525,13 @@ long long FreeBytesAt(const char* hostPath) {
 }
 
 long long RoomForNextFrame(int width, int height, long long frames) {
-    return kChunkHeaderBytes + EncodedFrameBound(width, height) + 1 + kIndexEntryBytes * (frames + 1) + FinishBytes();
+    return kChunkHeaderBytes + EncodedFrameBound(width, height) + 1 +
+           (kIndexEntryBytes + kPartIndexEntryBytes) * (frames + 1) + FinishBytes();
 }
 
-long long RoomToStartFile(int width, int height) { return kDiskBlock + RoomForNextFrame(width, height, 0); }
+long long RoomToStartFile(int width, int height) { return kHeaderBlocks + RoomForNextFrame(width, height, 0); }
+
+long long SetAviPartBytes(long long bytes) { return g_partBytes.exchange(bytes > 0 ? bytes : kDefaultPartBytes); }
 
 FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query) {
     return g_freeSpaceQuery.exchange(query ? query : FreeBytesAt);
@@ -405,7 +569,7 @@ AVIWriterResult CAVIWriter::Open(const char* file, int width, int height, std::s
     int refusal = handle->fd < 0 ? errno : 0;
     if (refusal == 0) {
         handle->BuildHeader(handle->encoder.context);
-        if (!handle->WriteHeader()) refusal = errno;  // a full disk
+        if (!handle->WriteCounts()) refusal = errno;  // a full disk
     }
     if (refusal != 0) {
         if (handle->fd >= 0 && !existed) unlink(path.c_str());
@@ -429,7 +593,6 @@ bool CAVIWriter::WriteFrameAsIplImage(void* image) {
     // file system that cannot be asked (-1) does not stop the frames.
     const long long room = g_freeSpaceQuery.load()(w->path.c_str());
     if (room >= 0 && room < RoomForNextFrame(w->width, w->height, w->frames)) return false;
-    if (w->end + RoomForNextFrame(w->width, w->height, w->frames) > kMostFileBytes) return false;
 
     const uint8_t* rows[1] = {reinterpret_cast<const uint8_t*>(frame->imageData)};
     const int step[1] = {frame->widthStep};
@@ -441,9 +604,10 @@ bool CAVIWriter::WriteFrameAsIplImage(void* image) {
     std::vector<AVPacket*> packets;
     const bool coded = w->Encode(picture, &packets) && !packets.empty();
     // What the coded frame truly takes, now that it is known.
-    long long needed = FinishBytes() + kIndexEntryBytes * (w->frames + static_cast<long long>(packets.size()));
+    long long needed = FinishBytes() +
+                       (kIndexEntryBytes + kPartIndexEntryBytes) * (w->frames + static_cast<long long>(packets.size()));
     for (const AVPacket* packet : packets) needed += ChunkBytes(packet);
-    bool written = coded && (room < 0 || room >= needed) && w->end + needed <= kMostFileBytes;
+    bool written = coded && (room < 0 || room >= needed);
     for (size_t i = 0; written && i < packets.size(); ++i) written = w->WriteFrameChunk(packets[i]);
     FreePackets(&packets);
     // A picture the encoder coded but the file did not take: the next one
@@ -462,19 +626,11 @@ void CAVIWriter::Release() {
             if (!w->WriteFrameChunk(packet)) break;
     }
     FreePackets(&packets);
-    // The index goes after the frames; the header then counts it. Where the
-    // disk cannot take it, the file stays a file of frames without index.
-    std::vector<uint8_t> idx1;
-    AppendName(idx1, "idx1");
-    Append32(idx1, static_cast<uint32_t>(w->index.size()));
-    idx1.insert(idx1.end(), w->index.begin(), w->index.end());
-    if (WriteAt(w->fd, idx1.data(), idx1.size(), w->end)) {
-        Put32(w->header, w->mainFlags, kHasIndex | kIsInterleaved | kTrustChunkType);
-        w->UpdateCounts(static_cast<long long>(idx1.size()));
-    } else if (ftruncate(w->fd, w->end) != 0) {
-        // The cut index lies past the RIFF size, which does not count it.
-    }
-    w->WriteHeader();
+    // The indexes go after the frames; the headers then count them. Where
+    // the disk cannot take them, the file stays a file of frames without
+    // that index.
+    w->ClosePart(w->parts > 1);
+    w->WriteCounts();
     delete w;
 }
 
