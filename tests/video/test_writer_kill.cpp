@@ -11,6 +11,7 @@
 
 #include "app/video/AVIWriter.h"
 #include "app/video/AviLayout.h"
+#include "app/video/AviPartSize.h"
 #include "app/video/CamCapture.h"
 #include "app/video/DiskRoom.h"
 #include "tests/support/fixtures.h"
@@ -36,8 +37,11 @@ enum Moment {
     kNoStop,        // it writes on until killed
     kBeforeFrame,   // asking for room before the frame: the frames before it are done
     kInChunk,       // half of the frame's chunk has gone to the file
-    kBeforeCounts,  // the chunk is in the file, the header does not count it yet
+    kBeforeCounts,  // the chunk is in the file, no size or count covers it yet
     kAfterCounts,   // the header counts it; the call has not returned
+    // At the `frame`-th change of part of a file of parts:
+    kInPartIndex,  // half of the closing part's index has gone to the file
+    kAtPartHead,   // the closing part is whole, the next part's head not yet written
 };
 
 const char* MomentName(Moment m) {
@@ -52,6 +56,10 @@ const char* MomentName(Moment m) {
             return "before the counts";
         case kAfterCounts:
             return "after the counts";
+        case kInPartIndex:
+            return "inside the closing part's index";
+        case kAtPartHead:
+            return "before the next part's head";
     }
     return "?";
 }
@@ -61,7 +69,11 @@ bool g_inChild = false;
 Moment g_stop = kNoStop;
 int g_stopFrame = 0;
 int g_report = -1;      // the pipe to the parent
-int g_chunkWrites = 0;  // writes past the header: frame chunks
+int g_chunkWrites = 0;  // frame chunks written
+int g_partIndexes = 0;  // ix00 chunks written
+int g_partHeads = 0;    // parts started
+bool g_chunkJustWritten = false;
+long long g_fileEnd = 0;
 int g_roomAsked = 0;
 
 const char kStopped = 'S';
@@ -132,7 +144,7 @@ struct Killed {
 // Runs the writer in a child until `stopFrame` and `stop` (or, free-running,
 // until it has reported `stopFrame` frames), kills it, and tells what it had
 // reported.
-Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop) {
+Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop, long long partBytes = 0) {
     Killed result;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -147,6 +159,7 @@ Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop) {
         g_stopFrame = stopFrame;
         g_report = fds[1];
         SetFreeSpaceQuery(RoomAsked);
+        SetAviPartBytes(partBytes);
         CAVIWriter writer;
         if (!writer.Init(path.c_str(), kWidth, kHeight)) _exit(2);
         for (int i = 0; i < kCleanFrames; ++i) {
@@ -185,20 +198,35 @@ Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop) {
 }  // namespace
 
 // The writer's own writes, passed on to the system; in the child, the
-// place to stop at the chosen moment.
+// place to stop at the chosen moment. A frame chunk starts with "00dc", a
+// part's index with "ix00", a part's head with "RIFF"; the header is
+// written at 0.
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t n, off_t offset) {
     if (!g_inChild) return RealPwrite(fd, bytes, n, offset);
-    if (offset != 0) {  // a frame chunk: the header alone is written at 0
+    const char* name = static_cast<const char*>(bytes);
+    const bool named = n >= 4 && offset != 0;
+    if (named && std::memcmp(name, "00dc", 4) == 0) {
         const int frame = ++g_chunkWrites;
         if (frame == g_stopFrame && g_stop == kInChunk) {
             RealPwrite(fd, bytes, n / 2, offset);
             StopHere();
         }
-        return RealPwrite(fd, bytes, n, offset);
+        const ssize_t done = RealPwrite(fd, bytes, n, offset);
+        g_fileEnd = std::max<long long>(g_fileEnd, offset + static_cast<long long>(n));
+        g_chunkJustWritten = frame == g_stopFrame;
+        return done;
     }
-    if (g_chunkWrites == g_stopFrame && g_chunkWrites > 0 && g_stop == kBeforeCounts) StopHere();
+    if (g_chunkJustWritten && g_stop == kBeforeCounts) StopHere();  // the first write after the chunk
+    if (named && std::memcmp(name, "ix00", 4) == 0 && ++g_partIndexes == g_stopFrame && g_stop == kInPartIndex) {
+        RealPwrite(fd, bytes, n / 2, offset);
+        StopHere();
+    }
+    const bool appended = offset >= g_fileEnd;  // not a rewrite of the sizes
+    if (named && appended && std::memcmp(name, "RIFF", 4) == 0 && ++g_partHeads == g_stopFrame && g_stop == kAtPartHead)
+        StopHere();
     const ssize_t done = RealPwrite(fd, bytes, n, offset);
-    if (g_chunkWrites == g_stopFrame && g_chunkWrites > 0 && g_stop == kAfterCounts) StopHere();
+    g_fileEnd = std::max<long long>(g_fileEnd, offset + static_cast<long long>(n));
+    if (offset == 0 && g_chunkJustWritten && g_stop == kAfterCounts) StopHere();
     return done;
 }
 
@@ -236,8 +264,8 @@ protected:
         ASSERT_TRUE(ReadAviLayout(path, &layout));
         EXPECT_EQ(counted, layout.declaredFrames);
         EXPECT_FALSE(layout.cut) << "the sizes cover only what is in the file";
-        ASSERT_EQ(1u, layout.frameLists.size());
-        EXPECT_TRUE(layout.frameLists[0].sized);
+        ASSERT_GE(layout.frameLists.size(), 1u);
+        for (const AviLayout::Range& list : layout.frameLists) EXPECT_TRUE(list.sized);
         EXPECT_EQ(counted, WalkAviFrames(path, layout).whole) << "the frame list holds the counted chunks";
 
         std::string errors;
@@ -253,30 +281,87 @@ protected:
 TempDir* WriterKill::clean_ = nullptr;
 std::vector<cv::Mat>* WriterKill::reference_ = nullptr;
 
+namespace {
+
+// What a file plays and what its headers count after a kill at a moment of
+// frame `frame`, or of a change of part when `reported` frames were written.
+struct AfterKill {
+    int frames, counted;
+};
+AfterKill Expected(Moment moment, int frame, int reported) {
+    switch (moment) {
+        case kBeforeFrame:
+        case kInChunk:
+            return {frame - 1, frame - 1};
+        case kBeforeCounts:  // a chunk that is whole plays before it is counted: both readers find it
+            return {frame, frame - 1};
+        case kAfterCounts:
+            return {frame, frame};
+        default:
+            return {reported, reported};
+    }
+}
+
+const long long kSmallParts = 32 << 10;  // 5 to 7 frames a part
+
+}  // namespace
+
 TEST_F(WriterKill, AtEachMomentOfAFrameTheFileKeepsTheFramesBeforeIt) {
     ZARN_NEED_FIXTURE(HaveFfprobe(), "ffprobe checks the killed files");
-    // frame: the frame being written when the kill comes; frames: what the
-    // file then plays. A chunk that is whole in the file plays even before
-    // the header counts it: both readers find it past the counted frames.
+    // frame: the frame being written when the kill comes (for a change of
+    // part: which change); parts: the size of the file's parts (0: 1 GiB).
     const struct {
+        long long parts;
         int frame;
         Moment moment;
-        int frames;
     } cases[] = {
-        {1, kBeforeFrame, 0},   {1, kInChunk, 0},        {1, kBeforeCounts, 1},   {1, kAfterCounts, 1},
-        {2, kBeforeFrame, 1},   {2, kInChunk, 1},        {2, kBeforeCounts, 2},   {2, kAfterCounts, 2},
-        {7, kBeforeFrame, 6},   {7, kInChunk, 6},        {7, kBeforeCounts, 7},   {7, kAfterCounts, 7},
-        {13, kInChunk, 12},     {13, kBeforeCounts, 13},  // the second key frame
-        {15, kBeforeFrame, 14}, {15, kInChunk, 14},      {15, kBeforeCounts, 15}, {15, kAfterCounts, 15},
+        {0, 1, kBeforeFrame},
+        {0, 1, kInChunk},
+        {0, 1, kBeforeCounts},
+        {0, 1, kAfterCounts},
+        {0, 2, kBeforeFrame},
+        {0, 2, kInChunk},
+        {0, 2, kBeforeCounts},
+        {0, 2, kAfterCounts},
+        {0, 7, kBeforeFrame},
+        {0, 7, kInChunk},
+        {0, 7, kBeforeCounts},
+        {0, 7, kAfterCounts},
+        {0, 13, kInChunk},
+        {0, 13, kBeforeCounts},  // the second key frame
+        {0, 15, kBeforeFrame},
+        {0, 15, kInChunk},
+        {0, 15, kBeforeCounts},
+        {0, 15, kAfterCounts},
+        // In a file of parts: a frame of its third part, and the changes of part.
+        {kSmallParts, 15, kBeforeFrame},
+        {kSmallParts, 15, kInChunk},
+        {kSmallParts, 15, kBeforeCounts},
+        {kSmallParts, 15, kAfterCounts},
+        {kSmallParts, 1, kInPartIndex},
+        {kSmallParts, 1, kAtPartHead},
+        {kSmallParts, 2, kInPartIndex},
+        {kSmallParts, 2, kAtPartHead},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("killed at frame " + std::to_string(c.frame) + ", " + MomentName(c.moment));
+        SCOPED_TRACE(std::string(c.parts ? "parts of 32 KiB, " : "") + "killed at frame " + std::to_string(c.frame) +
+                     ", " + MomentName(c.moment));
         TempDir dir;
         const std::string path = dir.File("killed.avi");
-        const Killed k = WriteAndKill(path, c.frame, c.moment);
+        const Killed k = WriteAndKill(path, c.frame, c.moment, c.parts);
         ASSERT_TRUE(k.stopped) << "the child reached the moment";
-        EXPECT_EQ(c.frame - 1, k.reported);
-        ExpectFrames(dir, path, c.frames, c.moment == kAfterCounts ? c.frame : c.frame - 1);
+        if (c.moment < kInPartIndex) {
+            EXPECT_EQ(c.frame - 1, k.reported);
+        }
+        const AfterKill expected = Expected(c.moment, c.frame, k.reported);
+        ExpectFrames(dir, path, expected.frames, expected.counted);
+        AviLayout layout;
+        ASSERT_TRUE(ReadAviLayout(path, &layout));
+        if (c.parts) {
+            // The parts started: those before the change that was cut.
+            const size_t parts = c.moment >= kInPartIndex ? static_cast<size_t>(c.frame) : 2;
+            EXPECT_LE(parts, layout.frameLists.size()) << "the file has parts";
+        }
     }
 }
 
