@@ -387,17 +387,42 @@ struct AVIWriterHandle {
     // Writes bytes at the file's end; false with the file as it was when
     // the system does not take them all.
     bool Append(const std::vector<uint8_t>& bytes) {
-        if (!WriteAt(fd, bytes.data(), bytes.size(), end)) {
-            const int error = errno;
-            if (ftruncate(fd, end) != 0) {
-                // What was cut lies past the sizes of the headers, which do
-                // not count it.
-            }
-            errno = error;
-            return false;
-        }
+        if (!WriteAt(fd, bytes.data(), bytes.size(), end)) return CutBack();
         end += static_cast<long long>(bytes.size());
         return true;
+    }
+
+    // Appends a chunk (its 8-byte header, data and padding) so that at no
+    // moment does the file hold a part of it that a reader could take for
+    // a chunk of its own: the file is first made long enough for the whole
+    // chunk, which is then written as a JUNK chunk, which readers skip, and
+    // renamed last. Readers that look for chunks past the counted ones byte
+    // by byte (as FFmpeg's does) would otherwise find chunk names in an
+    // index cut short, or in coded data, and take what follows for a frame.
+    bool AppendChunk(std::vector<uint8_t>& bytes) {
+        char name[4];
+        std::memcpy(name, bytes.data(), 4);
+        std::memcpy(bytes.data(), "JUNK", 4);
+        const long long at = end;
+        const bool whole = ftruncate(fd, at + static_cast<long long>(bytes.size())) == 0 &&
+                           WriteAt(fd, bytes.data(), bytes.size(), at) &&
+                           WriteAt(fd, reinterpret_cast<const uint8_t*>(name), 4, at);
+        std::memcpy(bytes.data(), name, 4);
+        if (!whole) return CutBack();
+        end += static_cast<long long>(bytes.size());
+        return true;
+    }
+
+    // Cuts the file back to its end after a write the system did not take
+    // whole; false, with the system's error kept.
+    bool CutBack() {
+        const int error = errno;
+        if (ftruncate(fd, end) != 0) {
+            // What was cut lies past the sizes of the headers, which do not
+            // count it.
+        }
+        errno = error;
+        return false;
     }
 
     // Closes the open part: its ix00 (in a file of parts: ofParts), listed
@@ -420,7 +445,7 @@ struct AVIWriterHandle {
                 Append32(ix, c.size | (c.key ? 0 : 0x80000000u));              // the top bit: not a key frame
             }
             const long long at = end;
-            if (!Append(ix)) return false;
+            if (!AppendChunk(ix)) return false;
             const int entry = parts - 1;
             const size_t e = superIndex + 8 + 24 + 16 * static_cast<size_t>(entry);
             Put64(header, e, static_cast<uint64_t>(at));
@@ -435,7 +460,7 @@ struct AVIWriterHandle {
             AppendName(index, "idx1");
             Append32(index, static_cast<uint32_t>(idx1.size()));
             index.insert(index.end(), idx1.begin(), idx1.end());
-            if (!Append(index)) return false;
+            if (!AppendChunk(index)) return false;
             Put32(header, mainFlags, kHasIndex | kIsInterleaved | kTrustChunkType);
             firstMoviEnd = moviEnd;
             firstPartEnd = end;
@@ -476,7 +501,7 @@ struct AVIWriterHandle {
         if (size & 1) chunk.push_back(0);
         if (ClosesPart(static_cast<long long>(chunk.size())) && !NextPart()) return false;
         const long long at = end;
-        if (!Append(chunk)) return false;
+        if (!AppendChunk(chunk)) return false;
         const bool key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
         part.push_back(Chunk{at, size, key});
         if (parts == 1) {

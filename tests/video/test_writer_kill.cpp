@@ -37,11 +37,14 @@ enum Moment {
     kNoStop,        // it writes on until killed
     kBeforeFrame,   // asking for room before the frame: the frames before it are done
     kInChunk,       // half of the frame's chunk has gone to the file
+    kBeforeName,    // the chunk is in the file, still as a JUNK chunk
     kBeforeCounts,  // the chunk is in the file, no size or count covers it yet
     kAfterCounts,   // the header counts it; the call has not returned
     // At the `frame`-th change of part of a file of parts:
     kInPartIndex,  // half of the closing part's index has gone to the file
     kAtPartHead,   // the closing part is whole, the next part's head not yet written
+    // After `frame` frames, in Release:
+    kInFinalIndex,  // half of the last part's index has gone to the file
 };
 
 const char* MomentName(Moment m) {
@@ -52,6 +55,8 @@ const char* MomentName(Moment m) {
             return "before the frame";
         case kInChunk:
             return "inside its chunk";
+        case kBeforeName:
+            return "before its name";
         case kBeforeCounts:
             return "before the counts";
         case kAfterCounts:
@@ -60,6 +65,8 @@ const char* MomentName(Moment m) {
             return "inside the closing part's index";
         case kAtPartHead:
             return "before the next part's head";
+        case kInFinalIndex:
+            return "inside the index that Release writes";
     }
     return "?";
 }
@@ -69,10 +76,12 @@ bool g_inChild = false;
 Moment g_stop = kNoStop;
 int g_stopFrame = 0;
 int g_report = -1;      // the pipe to the parent
-int g_chunkWrites = 0;  // frame chunks written
+int g_frameBodies = 0;  // frame chunks written (as JUNK)
+int g_framesNamed = 0;  // ... and named
 int g_partIndexes = 0;  // ix00 chunks written
 int g_partHeads = 0;    // parts started
-bool g_chunkJustWritten = false;
+bool g_frameJustNamed = false;
+bool g_releasing = false;
 long long g_fileEnd = 0;
 int g_roomAsked = 0;
 
@@ -168,6 +177,10 @@ Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop, long lo
             ReleaseFrameImage(&frame);
             const char done = 'F';
             if (!written || write(g_report, &done, 1) != 1) _exit(4);
+            if (stop == kInFinalIndex && i + 1 == stopFrame) {
+                g_releasing = true;
+                writer.Release();
+            }
         }
         for (;;) pause();  // the kill ends it; it never finishes the file
     }
@@ -198,35 +211,37 @@ Killed WriteAndKill(const std::string& path, int stopFrame, Moment stop, long lo
 }  // namespace
 
 // The writer's own writes, passed on to the system; in the child, the
-// place to stop at the chosen moment. A frame chunk starts with "00dc", a
-// part's index with "ix00", a part's head with "RIFF"; the header is
+// place to stop at the chosen moment. The writer appends a chunk as a JUNK
+// chunk and then writes its name over JUNK; what a chunk is shows in its
+// data: an idx1 starts with a frame's entry ("00dc"), an ix00 with the
+// entry size 2 and index type 1. A part starts with "RIFF"; the header is
 // written at 0.
 extern "C" ssize_t pwrite(int fd, const void* bytes, size_t n, off_t offset) {
     if (!g_inChild) return RealPwrite(fd, bytes, n, offset);
-    const char* name = static_cast<const char*>(bytes);
-    const bool named = n >= 4 && offset != 0;
-    if (named && std::memcmp(name, "00dc", 4) == 0) {
-        const int frame = ++g_chunkWrites;
-        if (frame == g_stopFrame && g_stop == kInChunk) {
-            RealPwrite(fd, bytes, n / 2, offset);
-            StopHere();
-        }
-        const ssize_t done = RealPwrite(fd, bytes, n, offset);
-        g_fileEnd = std::max<long long>(g_fileEnd, offset + static_cast<long long>(n));
-        g_chunkJustWritten = frame == g_stopFrame;
-        return done;
-    }
-    if (g_chunkJustWritten && g_stop == kBeforeCounts) StopHere();  // the first write after the chunk
-    if (named && std::memcmp(name, "ix00", 4) == 0 && ++g_partIndexes == g_stopFrame && g_stop == kInPartIndex) {
+    const unsigned char* b = static_cast<const unsigned char*>(bytes);
+    const bool appended = offset >= g_fileEnd;  // not a rewrite of what is there
+    const bool body = appended && n > 12 && std::memcmp(b, "JUNK", 4) == 0;
+    const bool idx1 = body && std::memcmp(b + 8, "00dc", 4) == 0;
+    const bool ix00 = body && b[8] == 2 && b[9] == 0 && b[10] == 0 && b[11] == 1;
+    const bool frameBody = body && !idx1 && !ix00;
+    const bool frameNamed = !appended && n == 4 && std::memcmp(b, "00dc", 4) == 0;
+    bool cutInHalf = false;
+    if (frameBody) cutInHalf = ++g_frameBodies == g_stopFrame && g_stop == kInChunk;
+    if (ix00 && !g_releasing) cutInHalf = ++g_partIndexes == g_stopFrame && g_stop == kInPartIndex;
+    if ((idx1 || ix00) && g_releasing) cutInHalf = g_stop == kInFinalIndex;
+    if (cutInHalf) {
         RealPwrite(fd, bytes, n / 2, offset);
         StopHere();
     }
-    const bool appended = offset >= g_fileEnd;  // not a rewrite of the sizes
-    if (named && appended && std::memcmp(name, "RIFF", 4) == 0 && ++g_partHeads == g_stopFrame && g_stop == kAtPartHead)
+    if (frameNamed && ++g_framesNamed == g_stopFrame && g_stop == kBeforeName) StopHere();
+    if (g_frameJustNamed && g_stop == kBeforeCounts) StopHere();  // the first write after the name
+    if (appended && offset != 0 && std::memcmp(b, "RIFF", 4) == 0 && ++g_partHeads == g_stopFrame &&
+        g_stop == kAtPartHead)
         StopHere();
     const ssize_t done = RealPwrite(fd, bytes, n, offset);
     g_fileEnd = std::max<long long>(g_fileEnd, offset + static_cast<long long>(n));
-    if (offset == 0 && g_chunkJustWritten && g_stop == kAfterCounts) StopHere();
+    if (offset == 0 && g_frameJustNamed && g_stop == kAfterCounts) StopHere();
+    if (frameNamed) g_frameJustNamed = g_framesNamed == g_stopFrame;
     return done;
 }
 
@@ -292,10 +307,12 @@ AfterKill Expected(Moment moment, int frame, int reported) {
     switch (moment) {
         case kBeforeFrame:
         case kInChunk:
+        case kBeforeName:
             return {frame - 1, frame - 1};
         case kBeforeCounts:  // a chunk that is whole plays before it is counted: both readers find it
             return {frame, frame - 1};
         case kAfterCounts:
+        case kInFinalIndex:
             return {frame, frame};
         default:
             return {reported, reported};
@@ -317,31 +334,39 @@ TEST_F(WriterKill, AtEachMomentOfAFrameTheFileKeepsTheFramesBeforeIt) {
     } cases[] = {
         {0, 1, kBeforeFrame},
         {0, 1, kInChunk},
+        {0, 1, kBeforeName},
         {0, 1, kBeforeCounts},
         {0, 1, kAfterCounts},
         {0, 2, kBeforeFrame},
         {0, 2, kInChunk},
+        {0, 2, kBeforeName},
         {0, 2, kBeforeCounts},
         {0, 2, kAfterCounts},
         {0, 7, kBeforeFrame},
         {0, 7, kInChunk},
+        {0, 7, kBeforeName},
         {0, 7, kBeforeCounts},
         {0, 7, kAfterCounts},
         {0, 13, kInChunk},
         {0, 13, kBeforeCounts},  // the second key frame
         {0, 15, kBeforeFrame},
         {0, 15, kInChunk},
+        {0, 15, kBeforeName},
         {0, 15, kBeforeCounts},
         {0, 15, kAfterCounts},
         // In a file of parts: a frame of its third part, and the changes of part.
         {kSmallParts, 15, kBeforeFrame},
         {kSmallParts, 15, kInChunk},
+        {kSmallParts, 15, kBeforeName},
         {kSmallParts, 15, kBeforeCounts},
         {kSmallParts, 15, kAfterCounts},
         {kSmallParts, 1, kInPartIndex},
         {kSmallParts, 1, kAtPartHead},
         {kSmallParts, 2, kInPartIndex},
         {kSmallParts, 2, kAtPartHead},
+        // Killed while Release writes the index: the frames all play.
+        {0, 7, kInFinalIndex},
+        {kSmallParts, 15, kInFinalIndex},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.parts ? "parts of 32 KiB, " : "") + "killed at frame " + std::to_string(c.frame) +
@@ -353,13 +378,16 @@ TEST_F(WriterKill, AtEachMomentOfAFrameTheFileKeepsTheFramesBeforeIt) {
         if (c.moment < kInPartIndex) {
             EXPECT_EQ(c.frame - 1, k.reported);
         }
+        if (c.moment == kInFinalIndex) {
+            EXPECT_EQ(c.frame, k.reported);
+        }
         const AfterKill expected = Expected(c.moment, c.frame, k.reported);
         ExpectFrames(dir, path, expected.frames, expected.counted);
         AviLayout layout;
         ASSERT_TRUE(ReadAviLayout(path, &layout));
         if (c.parts) {
             // The parts started: those before the change that was cut.
-            const size_t parts = c.moment >= kInPartIndex ? static_cast<size_t>(c.frame) : 2;
+            const size_t parts = c.moment == kInPartIndex || c.moment == kAtPartHead ? static_cast<size_t>(c.frame) : 2;
             EXPECT_LE(parts, layout.frameLists.size()) << "the file has parts";
         }
     }
