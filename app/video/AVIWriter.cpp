@@ -425,10 +425,34 @@ struct AVIWriterHandle {
         return false;
     }
 
+    // What closing a part changes, to be put back when the disk does not
+    // take all of it.
+    struct Closing {
+        long long end, firstPartEnd, firstMoviEnd, firstPartFrames;
+        std::vector<uint8_t> header;
+    };
+    Closing BeforeClosing() const { return Closing{end, firstPartEnd, firstMoviEnd, firstPartFrames, header}; }
+    bool TakeBack(const Closing& c) {
+        const int error = errno;
+        end = c.end;
+        firstPartEnd = c.firstPartEnd;
+        firstMoviEnd = c.firstMoviEnd;
+        firstPartFrames = c.firstPartFrames;
+        header = c.header;
+        if (ftruncate(fd, end) != 0) {
+            // What was cut lies past the sizes of the headers.
+        }
+        WriteCounts();
+        errno = error;
+        return false;
+    }
+
     // Closes the open part: its ix00 (in a file of parts: ofParts), listed
     // in indx, at the end of its frame list, and idx1 after the first part's
-    // frame list. False when the disk does not take them.
+    // frame list. False, with the part open as before, when the disk does
+    // not take them.
     bool ClosePart(bool ofParts) {
+        const Closing before = BeforeClosing();
         if (ofParts) {
             std::vector<uint8_t> ix;
             AppendName(ix, "ix00");
@@ -445,7 +469,7 @@ struct AVIWriterHandle {
                 Append32(ix, c.size | (c.key ? 0 : 0x80000000u));              // the top bit: not a key frame
             }
             const long long at = end;
-            if (!AppendChunk(ix)) return false;
+            if (!AppendChunk(ix)) return TakeBack(before);
             const int entry = parts - 1;
             const size_t e = superIndex + 8 + 24 + 16 * static_cast<size_t>(entry);
             Put64(header, e, static_cast<uint64_t>(at));
@@ -460,7 +484,7 @@ struct AVIWriterHandle {
             AppendName(index, "idx1");
             Append32(index, static_cast<uint32_t>(idx1.size()));
             index.insert(index.end(), idx1.begin(), idx1.end());
-            if (!AppendChunk(index)) return false;
+            if (!AppendChunk(index)) return TakeBack(before);
             Put32(header, mainFlags, kHasIndex | kIsInterleaved | kTrustChunkType);
             firstMoviEnd = moviEnd;
             firstPartEnd = end;
@@ -469,19 +493,23 @@ struct AVIWriterHandle {
         return true;
     }
 
-    // Closes the open part and opens the next, an 'AVIX' part.
+    // Closes the open part and opens the next, an 'AVIX' part; false, with
+    // the part open as before, when the disk does not take it.
     bool NextPart() {
-        if (parts >= kMostParts || !ClosePart(true)) return false;
+        if (parts >= kMostParts) return false;
+        const Closing before = BeforeClosing();
+        if (!ClosePart(true)) return false;
         if (parts > 1) WriteCounts();  // the closed part's sizes, with its index
-        partHead.clear();
-        AppendName(partHead, "RIFF");
-        Append32(partHead, 4 + 12);
-        AppendName(partHead, "AVIX");
-        AppendName(partHead, "LIST");
-        Append32(partHead, 4);
-        AppendName(partHead, "movi");
+        std::vector<uint8_t> head;
+        AppendName(head, "RIFF");
+        Append32(head, 4 + 12);
+        AppendName(head, "AVIX");
+        AppendName(head, "LIST");
+        Append32(head, 4);
+        AppendName(head, "movi");
         const long long at = end;
-        if (!Append(partHead)) return false;
+        if (!Append(head)) return TakeBack(before);
+        partHead = head;
         partStart = at;
         moviName = at + 20;
         part.clear();

@@ -5,6 +5,9 @@
 #include <opencv2/core/core_c.h>
 
 #include "app/video/AVIWriter.h"
+#include "app/video/AviLayout.h"
+#include "app/video/AviPartSize.h"
+#include "app/video/CamCapture.h"
 #include "app/video/DiskRoom.h"
 #include "app/video/FrameImage.h"
 #include "tests/support/fixtures.h"
@@ -162,6 +165,69 @@ TEST(FullDisk, ADiskWithRoomForOneFrameTakesIt) {
         EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("idx1"), std::string::npos) << "the index is there";
         EXPECT_EQ(written, PlayBack(path).frames);
     }
+}
+
+namespace {
+long long UnknownRoom(const char*) { return -1; }
+}  // namespace
+
+TEST(FullDisk, AWriteTheDiskRefusesLeavesAWholeFile) {
+    // A disk that cannot be asked for its room fills up under the writer:
+    // wherever the system refuses a write (a frame, a part's index, the
+    // next part's head, the index Release writes) the file is left whole,
+    // every frame it counts playing. Parts of 24 KiB and disks of several
+    // sizes put the refusal at different places: on disks of 148, 200 and
+    // 336 KiB the last part's index, which Release writes, is refused.
+    TempDir dir;
+    const FreeSpaceQuery previousQuery = SetFreeSpaceQuery(UnknownRoom);
+    const long long previousParts = SetAviPartBytes(24 << 10);
+    int i = 0;
+    for (long long size : {100 << 10, 148 << 10, 200 << 10, 260 << 10, 336 << 10}) {
+        SCOPED_TRACE("a disk of " + std::to_string(size >> 10) + " KiB");
+        const fs::path at = dir.Path() / ("disk" + std::to_string(i++));
+        SmallDisk disk(at, size);
+        if (!disk.Mounted()) break;
+        const std::string path = (at / "out.avi").string();
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(path.c_str(), 96, 72));
+        int written = 0;
+        for (int n = 0; n < 1000; ++n) {
+            IplImage* frame = NoiseFrame(96, 72, n);
+            const bool ok = writer.WriteFrameAsIplImage(frame);
+            ReleaseFrameImage(&frame);
+            if (!ok) break;
+            ++written;
+        }
+        ASSERT_LT(written, 1000) << "the disk fills up";
+        writer.Release();
+
+        AviLayout layout;
+        ASSERT_TRUE(ReadAviLayout(path, &layout));
+        EXPECT_FALSE(layout.cut);
+        EXPECT_FALSE(layout.damaged);
+        EXPECT_EQ(written, layout.declaredFrames);
+        EXPECT_EQ(written, CountWholeAviFrames(path, layout));
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        int read = 0;
+        while (reader.GetFrameAsIplImage()) ++read;
+        EXPECT_EQ(written, read);
+        EXPECT_FALSE(reader.LastReadFailed());
+        if (std::system("ffprobe -version > /dev/null 2>&1") != 0) continue;
+        const std::string log = dir.File("probe.txt");
+        const std::string cmd =
+            "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_frames,nb_read_frames "
+            "-of csv=p=0 \"" +
+            path + "\" > \"" + log + "\" 2>&1";
+        ASSERT_EQ(0, std::system(cmd.c_str()));
+        const std::vector<char> out = ReadBytes(log);
+        EXPECT_EQ(std::to_string(written) + "," + std::to_string(written) + "\n", std::string(out.begin(), out.end()))
+            << "ffprobe counts and decodes them all, without errors";
+    }
+    SetAviPartBytes(previousParts);
+    SetFreeSpaceQuery(previousQuery);
+    SmallDisk probe(dir.Path() / "probe", 1 << 20);
+    NEED_DISK(probe);
 }
 
 TEST(FullDisk, BitmapsThatCannotBeWrittenWholeAreReportedAndRemoved) {
