@@ -1,4 +1,7 @@
 // The video writer: an AVI file of MP42 frames at 30 frames per second.
+// Each frame is in the file, and the file's headers count it, when
+// WriteFrameAsIplImage returns, so that the file of a run that is killed
+// plays to its last whole frame; Release adds the index.
 //
 // Included by Win32 units, so it names no OpenCV type: the writer handle is
 // an opaque pointer and frames go in as the IplImage of FrameImage.h.
@@ -40,14 +43,17 @@ public:
     // Appends one frame, an IplImage* of 3 channels of 8 bits at the size
     // given to Init; true when the frame went to the file. False, with
     // nothing written, for any other image (another size, another layout,
-    // nullptr), while no file is open, when the encoder fails, and when the
+    // nullptr), while no file is open, when the encoder fails, when the
     // disk holding the file has too little room left for this frame and
-    // the finishing of the file (see DiskRoom.h): the caller then ends the
-    // run and calls Release, which finishes a file of the frames so far.
+    // the finishing of the file (see DiskRoom.h) or the system does not
+    // take it, and when the file has reached its largest size (256 parts of
+    // 1 GiB): the caller then ends the run and calls Release, which
+    // finishes a file of the frames so far.
     bool WriteFrameAsIplImage(void* image);
 
-    // Finishes the file and closes the writer; the file is complete only
-    // after this. Does nothing when no file is open.
+    // Finishes the file and closes the writer: writes the index, without
+    // which the file plays its frames from start to end but cannot be
+    // searched. Does nothing when no file is open.
     void Release();
 
     // Closes the writer and deletes its file, when no frame has gone to the

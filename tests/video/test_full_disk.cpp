@@ -5,6 +5,9 @@
 #include <opencv2/core/core_c.h>
 
 #include "app/video/AVIWriter.h"
+#include "app/video/AviLayout.h"
+#include "app/video/AviPartSize.h"
+#include "app/video/CamCapture.h"
 #include "app/video/DiskRoom.h"
 #include "app/video/FrameImage.h"
 #include "tests/support/fixtures.h"
@@ -111,6 +114,120 @@ TEST(FullDisk, WriterRefusesFramesInTimeToFinishAPlayableFile) {
     ASSERT_EQ(0, std::system(cmd.c_str()));
     std::vector<char> out = ReadBytes(log);
     EXPECT_EQ(std::to_string(written) + "\n", std::string(out.begin(), out.end())) << "no decoding errors";
+}
+
+namespace {
+// Room as the disk counts it: in whole blocks.
+long long WholeBlocks(long long bytes) { return (bytes + 4095) / 4096 * 4096; }
+}  // namespace
+
+TEST(FullDisk, ADiskWithRoomForOneFrameTakesIt) {
+    // The room asked is what the frames and the index truly take: a disk
+    // with just the room to start a file takes its first frame and is
+    // finished with its index; a small disk takes frames until it is full.
+    TempDir dir;
+    const struct {
+        const char* name;
+        long long disk;  // bytes of the tmpfs
+        int width, height;
+        long long leave;  // bytes left free before the file is made; -1: all
+        int atLeast;      // frames it must take
+    } cases[] = {
+        {"just the room to start", 1 << 20, 320, 240, WholeBlocks(RoomToStartFile(320, 240)), 1},
+        {"an empty 200 KB disk", 200 << 10, 320, 240, -1, 1},
+        {"an empty 200 KB disk, small frames", 200 << 10, 160, 120, -1, 4},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path at = dir.Path() / ("disk" + std::to_string(i++));
+        SmallDisk disk(at, c.disk);
+        NEED_DISK(disk);
+        if (c.leave >= 0) disk.LeaveFree(c.leave);
+        const std::string path = (at / "out.avi").string();
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(path.c_str(), c.width, c.height));
+        int written = 0;
+        IplImage* frame = nullptr;
+        for (int n = 0; n < 400; ++n) {
+            ReleaseFrameImage(&frame);
+            frame = NoiseFrame(c.width, c.height, n);
+            if (!writer.WriteFrameAsIplImage(frame)) break;
+            ++written;
+        }
+        ReleaseFrameImage(&frame);
+        EXPECT_GE(written, c.atLeast);
+        EXPECT_LT(written, 400);
+        writer.Release();
+        const std::vector<char> bytes = ReadBytes(path);
+        ASSERT_GT(bytes.size(), 12u);
+        EXPECT_EQ(bytes.size() - 8, RiffSize(bytes));
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("idx1"), std::string::npos) << "the index is there";
+        EXPECT_EQ(written, PlayBack(path).frames);
+    }
+}
+
+namespace {
+long long UnknownRoom(const char*) { return -1; }
+}  // namespace
+
+TEST(FullDisk, AWriteTheDiskRefusesLeavesAWholeFile) {
+    // A disk that cannot be asked for its room fills up under the writer:
+    // wherever the system refuses a write (a frame, a part's index, the
+    // next part's head, the index Release writes) the file is left whole,
+    // every frame it counts playing. Parts of 24 KiB and disks of several
+    // sizes put the refusal at different places: on disks of 148, 200 and
+    // 336 KiB the last part's index, which Release writes, is refused.
+    TempDir dir;
+    const FreeSpaceQuery previousQuery = SetFreeSpaceQuery(UnknownRoom);
+    const long long previousParts = SetAviPartBytes(24 << 10);
+    int i = 0;
+    for (long long size : {100 << 10, 148 << 10, 200 << 10, 260 << 10, 336 << 10}) {
+        SCOPED_TRACE("a disk of " + std::to_string(size >> 10) + " KiB");
+        const fs::path at = dir.Path() / ("disk" + std::to_string(i++));
+        SmallDisk disk(at, size);
+        if (!disk.Mounted()) break;
+        const std::string path = (at / "out.avi").string();
+        CAVIWriter writer;
+        ASSERT_TRUE(writer.Init(path.c_str(), 96, 72));
+        int written = 0;
+        for (int n = 0; n < 1000; ++n) {
+            IplImage* frame = NoiseFrame(96, 72, n);
+            const bool ok = writer.WriteFrameAsIplImage(frame);
+            ReleaseFrameImage(&frame);
+            if (!ok) break;
+            ++written;
+        }
+        ASSERT_LT(written, 1000) << "the disk fills up";
+        writer.Release();
+
+        AviLayout layout;
+        ASSERT_TRUE(ReadAviLayout(path, &layout));
+        EXPECT_FALSE(layout.cut);
+        EXPECT_FALSE(layout.damaged);
+        EXPECT_EQ(written, layout.declaredFrames);
+        EXPECT_EQ(written, CountWholeAviFrames(path, layout));
+        CCamCapture reader;
+        ASSERT_TRUE(reader.Init(path.c_str()));
+        int read = 0;
+        while (reader.GetFrameAsIplImage()) ++read;
+        EXPECT_EQ(written, read);
+        EXPECT_FALSE(reader.LastReadFailed());
+        if (std::system("ffprobe -version > /dev/null 2>&1") != 0) continue;
+        const std::string log = dir.File("probe.txt");
+        const std::string cmd =
+            "ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_frames,nb_read_frames "
+            "-of csv=p=0 \"" +
+            path + "\" > \"" + log + "\" 2>&1";
+        ASSERT_EQ(0, std::system(cmd.c_str()));
+        const std::vector<char> out = ReadBytes(log);
+        EXPECT_EQ(std::to_string(written) + "," + std::to_string(written) + "\n", std::string(out.begin(), out.end()))
+            << "ffprobe counts and decodes them all, without errors";
+    }
+    SetAviPartBytes(previousParts);
+    SetFreeSpaceQuery(previousQuery);
+    SmallDisk probe(dir.Path() / "probe", 1 << 20);
+    NEED_DISK(probe);
 }
 
 TEST(FullDisk, BitmapsThatCannotBeWrittenWholeAreReportedAndRemoved) {

@@ -1,7 +1,9 @@
-// The video writer where no MP42 encoder can be had: the video library's
-// file back end is switched off before it is first used, as on a system
-// whose library was built without it.
-#include <opencv2/core/core_c.h>
+// The video writer where no MP42 encoder can be had: this program's own
+// encoder look-up, which the linker prefers to the codec library's, finds
+// none, as on a system whose codec library was built without it.
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 #include "app/video/AVIWriter.h"
 #include "tests/video/VideoFixtures.h"
@@ -9,14 +11,15 @@
 using namespace videotest;
 
 namespace {
-
-// Runs before main, so before the library reads its back-end settings.
-const bool kNoFileBackEnd = setenv("OPENCV_VIDEOIO_PRIORITY_FFMPEG", "0", 1) == 0;
-
+int g_lookups = 0;
 }  // namespace
 
+extern "C" const AVCodec* avcodec_find_encoder(enum AVCodecID) {
+    ++g_lookups;
+    return nullptr;
+}
+
 TEST(WriterWithoutEncoder, NoEncoderIsToldApartFromAPathThatRefuses) {
-    ASSERT_TRUE(kNoFileBackEnd);
     TempDir dir;
     WriteBytes(dir.File("old.avi"), {'o', 'l', 'd'});
     const struct {
@@ -37,6 +40,7 @@ TEST(WriterWithoutEncoder, NoEncoderIsToldApartFromAPathThatRefuses) {
         EXPECT_EQ(writer.m_pWriter, nullptr);
         EXPECT_FALSE(writer.Init(c.path.c_str(), 64, 48));
     }
+    EXPECT_GT(g_lookups, 0) << "the writer looked for its encoder here";
     EXPECT_FALSE(fs::exists(dir.File("new.avi"))) << "no file is left where there was none";
     EXPECT_EQ(3u, fs::file_size(dir.File("old.avi"))) << "a file that was there is untouched";
 }
