@@ -590,6 +590,8 @@ FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query) {
     return g_freeSpaceQuery.exchange(query ? query : FreeBytesAt);
 }
 
+long long FreeBytesAsWriterSees(const char* hostPath) { return g_freeSpaceQuery.load()(hostPath); }
+
 CAVIWriter::CAVIWriter() : m_pWriter(nullptr) {}
 
 CAVIWriter::~CAVIWriter() { Release(); }

@@ -29,3 +29,8 @@ long long RoomToStartFile(int width, int height);
 // it replaces.
 typedef long long (*FreeSpaceQuery)(const char* hostPath);
 FreeSpaceQuery SetFreeSpaceQuery(FreeSpaceQuery query);
+
+// What the writer's query (FreeBytesAt, or the one a test set) says of the
+// file or folder at hostPath: the room that a judgement made before the
+// writer opens must agree with.
+long long FreeBytesAsWriterSees(const char* hostPath);

@@ -39,9 +39,7 @@ CString FolderForCalls(const CString& strFolder) {
 // the writer's must agree); -1 when the disk cannot be asked.
 long long FreeBytesInFolder(const CString& strFolder) {
     const std::string host = HostPathFromWin32(FolderForCalls(strFolder));
-    FreeSpaceQuery query = SetFreeSpaceQuery(nullptr);
-    SetFreeSpaceQuery(query);
-    return query(host.c_str());
+    return FreeBytesAsWriterSees(host.c_str());
 }
 
 // "812 bytes", "200 KB", "35 MB": sizes as the user reads them.
@@ -170,7 +168,7 @@ CString WhyNoAviFile(const OutputRequest& r) {
     }
     CString what;
     what.Format("the first frame of %d x %d pixels", r.nAviWidth, r.nAviHeight);
-    return TooLittleRoom(folder, RoomForNextFrame(r.nAviWidth, r.nAviHeight, 0), what);
+    return TooLittleRoom(folder, RoomToStartFile(r.nAviWidth, r.nAviHeight), what);
 }
 
 CString WhyNoImages(const OutputRequest& r) {
