@@ -113,7 +113,8 @@ const PlaceCase kPlaces[] = {
     {"a name ending in .xyz", "out.xyz", "only files whose name ends in \".avi\"", false},
     {"a bare \"out.\"", "out.", "only files whose name ends in \".avi\"", false},
     {"a file where the folder should be", "afile\\out.avi", "is a file, not a folder", false},
-    {"a disk with 200 KB free", "played_disk\\out.avi", "only 200 KB are free", false},
+    // The first 128 x 96 frame with the file's header wants about 36 KB.
+    {"a disk with 16 KB free", "played_disk\\out.avi", "only 16 KB are free", false},
 };
 
 void PlaceCannotTakeAvi(const std::string& base, const PlaceCase& c, int index) {
@@ -121,7 +122,7 @@ void PlaceCannotTakeAvi(const std::string& base, const PlaceCase& c, int index) 
     const std::string folder = ClipFolder(base, "place" + std::to_string(index));
     WriteBytes(folder + "afile", "a file");
     CreateDirectoryA((folder + "played_disk").c_str(), nullptr);
-    PlayedDisk disk(0, 200 * 1024);
+    PlayedDisk disk(0, 16 * 1024);
     const std::string output = folder + c.output;
 
     CWinThread* before = LastWorker();
