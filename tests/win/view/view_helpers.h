@@ -243,9 +243,14 @@ struct AviFacts {
     int width = -1, height = -1;  // of the main header
     int readFrames = -1;          // frames a reader decodes
     int readWidth = -1, readHeight = -1;
+    // The file ends with an index (idx1) of one entry a frame counted: the
+    // writer was released. A file whose writer was not (a killed run) plays
+    // too, but has no index.
+    bool indexed = false;
 
-    // A finished file: it plays, and its header counts the frames it holds.
-    bool Finished() const { return readFrames >= 1 && headerFrames == readFrames; }
+    // A finished file: it plays, its header counts the frames it holds, and
+    // its index lists them.
+    bool Finished() const { return readFrames >= 1 && headerFrames == readFrames && indexed; }
 };
 
 inline uint32_t U32(const std::string& s, size_t at) {
@@ -273,6 +278,11 @@ inline AviFacts ReadAvi(const std::string& path) {
         size_t f = strf + 8;
         facts.codec = head.substr(f + 16, 4);
     }
+    const std::string whole = ReadBytes(path);
+    const size_t idx1 = whole.rfind("idx1");
+    facts.indexed = idx1 != std::string::npos && facts.headerFrames >= 0 &&
+                    U32(whole, idx1 + 4) == 16u * (uint32_t)facts.headerFrames &&
+                    idx1 + 8 + U32(whole, idx1 + 4) == whole.size();
     CCamCapture reader;
     if (reader.Init(path.c_str())) {
         facts.readWidth = reader.GetFrameWidth();
