@@ -312,6 +312,10 @@ bool CCamCapture::GetStatedFormat(const char* file, StatedFormat& format) {
     format.height = layout.statedHeight;
     format.compression = layout.formatCompression;
     format.bitCount = layout.formatBitCount;
+    if (layout.declaredWidth > 0 && layout.declaredHeight > 0) {
+        format.declaredWidth = layout.declaredWidth;
+        format.declaredHeight = layout.declaredHeight;
+    }
     return true;
 }
 

@@ -84,6 +84,9 @@ public:
         int height = 0;
         unsigned compression = 0;  // 0: uncompressed pixels; else four characters, the first in the lowest byte
         int bitCount = 0;          // bits a pixel
+        // The size GetDeclaredFrameSize gives; 0 x 0 when it gives none.
+        int declaredWidth = 0;
+        int declaredHeight = 0;
     };
     // False, the output untouched, for a file that is not an AVI with a
     // video stream. The path is taken as Init takes it.

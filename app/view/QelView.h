@@ -245,6 +245,9 @@ public:
     BOOL OpenOutput(CString& strRefusal);
     void StartWorker();
     void SetRunHeartbeat(BOOL bOn);
+    // No run goes on any more: the set-up's marquee stops and idle work
+    // goes back to waiting for messages. Window thread.
+    void SettleAfterRun();
 
     // Ends the worker of the current run if it is still running: the run is
     // marked as ended, its hold of the run lock freed, and its thread object

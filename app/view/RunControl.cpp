@@ -165,8 +165,8 @@ CString UnreadableVideoText(const CString& strPath, BOOL bOpened) {
                     format.width, format.height);
         return text;
     }
-    int nWidth = 0, nHeight = 0;
-    const BOOL bDeclared = CCamCapture::GetDeclaredFrameSize((LPCSTR)strPath, nWidth, nHeight);
+    const int nWidth = format.declaredWidth, nHeight = format.declaredHeight;
+    const bool bDeclared = bAvi && nWidth > 0 && nHeight > 0;
     if (bDeclared && (bOpened || BeyondDecoderLimit(nWidth, nHeight))) {
         text.Format("The video declares frames of %d x %d pixels and cannot be read at that size.", nWidth, nHeight);
     } else if (bOpened) {
@@ -310,9 +310,7 @@ void CQelView::EndRun() {
         if (EndWorker()) m_bRunning = 0;
     }
     ReleaseEndedWorkers();
-    // No run goes on now: idle work goes back to waiting for messages.
-    SetProgressMarquee(FALSE);
-    SetRunHeartbeat(FALSE);
+    SettleAfterRun();
 }
 
 // Opens the chosen video, names the main window after it and presets the
@@ -533,6 +531,11 @@ void CQelView::SetRunHeartbeat(BOOL bOn) {
     if (pThread) pThread->SetIdleHeartbeat(bOn);
 }
 
+void CQelView::SettleAfterRun() {
+    SetProgressMarquee(FALSE);
+    SetRunHeartbeat(FALSE);
+}
+
 // ---- Pause, Stop, the end of a run ---------------------------------------
 
 void CQelView::OnPauseResume() {
@@ -566,8 +569,7 @@ void CQelView::OnStop() {
         m_bRunning = 0;
     }
     ReleaseEndedWorkers();
-    SetProgressMarquee(FALSE);
-    SetRunHeartbeat(FALSE);
+    SettleAfterRun();
 }
 
 // The worker has set its engine up and waits: the output is made here, on
@@ -595,12 +597,8 @@ LRESULT CQelView::OnSetupDone(WPARAM wWorkerId, LPARAM) {
 }
 
 LRESULT CQelView::OnRunEnded(WPARAM bFailed, LPARAM) {
-    // Unless a new run has started since, idle work goes back to waiting
-    // for messages.
-    if (!m_bRunning) {
-        SetProgressMarquee(FALSE);
-        SetRunHeartbeat(FALSE);
-    }
+    // Unless a new run has started since.
+    if (!m_bRunning) SettleAfterRun();
     if (!bFailed) return 0;
     CString strReason;
     {

@@ -30,12 +30,6 @@ std::recursive_mutex& PlannerLock() {
 
 thread_local const std::atomic<bool>* t_planningStop = nullptr;
 
-// The flags of a plan made now on this thread.
-unsigned PlannerFlags() {
-    const std::atomic<bool>* stop = t_planningStop;
-    return stop && stop->load() ? (FFTW_ESTIMATE | FFTW_DESTROY_INPUT) : FFT_PLANNER_FLAGS;
-}
-
 }  // namespace
 
 void SetFFTPlanningStop(const std::atomic<bool>* stop) { t_planningStop = stop; }
@@ -43,6 +37,11 @@ void SetFFTPlanningStop(const std::atomic<bool>* stop) { t_planningStop = stop; 
 bool FFTPlanningStopped() {
     const std::atomic<bool>* stop = t_planningStop;
     return stop && stop->load();
+}
+
+// The flags of a plan made now on this thread.
+static unsigned PlannerFlags() {
+    return FFTPlanningStopped() ? (FFTW_ESTIMATE | FFTW_DESTROY_INPUT) : FFT_PLANNER_FLAGS;
 }
 
 void SetFFTPlanningTimeLimit(double seconds) { g_planningTimeLimit = seconds < 0 ? FFTW_NO_TIMELIMIT : seconds; }
